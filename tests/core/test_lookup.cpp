@@ -1,0 +1,231 @@
+#include "Lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TableDir.h"
+
+namespace horone {
+namespace {
+
+using testing::TTableDir;
+using namespace std::string_literals;
+
+// Code page 932 spellings used below.
+const std::string kHeisei = "\x95\xBD\x90\xAC";                   // 平成
+const std::string kNen = "\x94\x4E";                               // 年
+const std::string kWide2010 = "\x82\x51\x82\x4F\x82\x50\x82\x4F";  // ２０１０
+const std::string kWide22 = "\x82\x51\x82\x51";                    // ２２
+
+struct SelectCase {
+  std::string text;
+  TTable table;
+};
+
+TEST(SelectTable, OrdersBytesUnsignedWithPrefixFirst) {
+  const SelectCase cases[] = {
+      {"2010", tbWestern},
+      {kWide2010, tbWestern},
+      {kHeisei + "22", tbEra},
+      {kHeisei + kWide22, tbEra},
+      {"", tbEra},
+      {"1596", tbWestern},
+      {"2087", tbWestern},
+      {"\x82\x50\x82\x54\x82\x58\x82\x55", tbWestern},  // １５９６
+      {"\x82\x51\x82\x4F\x82\x57\x82\x56", tbWestern},  // ２０８７
+      {"1595", tbEra},
+      {"2088", tbEra},
+      {"\x82\x50\x82\x54\x82\x58\x82\x54", tbEra},  // １５９５
+      {"\x82\x51\x82\x4F\x82\x57\x82\x57", tbEra},  // ２０８８
+      {"16", tbWestern},
+      {"2", tbWestern},
+      {"2010" + kNen, tbWestern},
+      {"1\x82\xA0", tbWestern},  // 1あ: 0x82 sorts after every digit
+      {"1", tbEra},
+      {"159", tbEra},
+      {"20870", tbEra},
+      {" 2010", tbEra},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SelectTable(c.text), c.table) << c.text;
+  EXPECT_STREQ(TablePath(tbWestern), "db/db1");
+  EXPECT_STREQ(TablePath(tbEra), "db/db2");
+}
+
+struct CutCase {
+  std::string value;
+  bool ok;
+  std::string result;
+};
+
+TEST(CutAfterDigits, KeepsThroughFirstDigitRun) {
+  const CutCase cases[] = {
+      {kHeisei + "22\n", true, kHeisei + "22"},
+      {"2010\n", true, "2010"},
+      {kHeisei + "22" + kNen, true, kHeisei + "22"},
+      {"2010/11", true, "2010"},
+      {kHeisei + kWide22, false, ""},                     // full-width digits are no digits
+      {kHeisei + "\n", false, ""},                         // no digit at all
+      {std::string(17, 'x') + "12", true, std::string(17, 'x') + "12"},  // 19 bytes fit
+      {std::string(18, 'x') + "12", false, ""},           // 20 bytes do not
+  };
+  for (const auto& c : cases) {
+    TResultText r;
+    EXPECT_EQ(CutAfterDigits(c.value, r), c.ok) << c.value;
+    if (c.ok) {
+      EXPECT_EQ(r.view(), c.result);
+      EXPECT_EQ(r.bytes[r.length], '\0');
+    }
+  }
+}
+
+struct LookupCase {
+  const char* name;
+  std::string table;  // content of the table the year text selects
+  std::string year;
+  TLookupStatus status;
+  std::string result;
+};
+
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
+class LookupYearTable : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(LookupYearTable, ScansAsTextModeLines) {
+  const LookupCase& c = GetParam();
+  TTableDir dir;
+  const bool western = SelectTable(c.year) == tbWestern;
+  dir.Write(western ? "db1" : "db2", c.table);
+  dir.Write(western ? "db2" : "db1", "unrelated,1\n");
+  TResultText r;
+  EXPECT_EQ(LookupYear(c.year, r, dir.root()), c.status);
+  if (c.status == lsFound) EXPECT_EQ(r.view(), c.result);
+}
+
+const std::string kPad(kMaxPieceBytes, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LookupYearTable,
+    ::testing::Values(
+        LookupCase{"Found", "2009,H21\n2010," + kHeisei + "22\n", "2010", lsFound, kHeisei + "22"},
+        LookupCase{"WideDigits", kWide2010 + "," + kHeisei + "22\n", kWide2010, lsFound,
+                   kHeisei + "22"},
+        LookupCase{"EraToWestern", kHeisei + kWide22 + ",2010\n", kHeisei + kWide22, lsFound,
+                   "2010"},
+        LookupCase{"CrLfLines", "2009,H21\r\n2010," + kHeisei + "22\r\n", "2010", lsFound,
+                   kHeisei + "22"},
+        LookupCase{"CrDroppedInsideToken", "20\r10,H2\r2\n", "2010", lsFound, "H22"},
+        LookupCase{"CtrlZEndsData", "2009,H21\n\x1A" "2010,H22\n", "2010", lsNotFound, ""},
+        LookupCase{"OnlyCtrlZ", "\x1A", "2010", lsNotFound, ""},
+        LookupCase{"FirstMatchWins", "2010,H22\n2010,H23\n", "2010", lsFound, "H22"},
+        LookupCase{"EmptyFieldsVanish", ",,2010,,H22,,\n", "2010", lsFound, "H22"},
+        LookupCase{"SeveralPairsOnALine", "2009,H21,2010,H22\n", "2010", lsFound, "H22"},
+        LookupCase{"ValuesAreTokensToo", "H21,2010,H22\n", "2010", lsFound, "H22"},
+        LookupCase{"LastTokenHoldsLf", kHeisei + "22,2010\n", "2010", lsNotFound, ""},
+        LookupCase{"TokensNotTrimmed", " 2010,H22\n", "2010", lsNotFound, ""},
+        LookupCase{"ValueCutAfterDigits", "2010," + kHeisei + "22" + kNen + ",x\n", "2010",
+                   lsFound, kHeisei + "22"},
+        LookupCase{"LastLineWithoutLf", "2009,H21\n2010,H22", "2010", lsFound, "H22"},
+        LookupCase{"EmptyTable", "", "2010", lsNotFound, ""},
+        LookupCase{"EmptyYearText", ",\n,,\n", "", lsNotFound, ""},
+        LookupCase{"YearTextWithComma", "a,b,1\n", "a,b", lsNotFound, ""},
+        LookupCase{"NulHidesRestOfLine", "x,1\0" "2010,H22\n2010,H23\n"s, "2010", lsFound,
+                   "H23"},
+        // Choices for entries the format cannot use: the first match decides.
+        LookupCase{"MatchWithoutValueStops", "2010\0,H22\n2010,H23\n"s, "2010", lsNotFound,
+                   ""},
+        LookupCase{"LfInYearTextHasNoValue", "2010\n,H22\n", "2010\n", lsNotFound, ""},
+        LookupCase{"MatchAtEndOfData", "x,2010", "2010", lsNotFound, ""},
+        LookupCase{"ValueWithoutDigitStops", "2010," + kHeisei + "\n2010,H22\n", "2010",
+                   lsNotFound, ""},
+        LookupCase{"ValueTooLong", "2010," + std::string(18, 'x') + "22\n", "2010",
+                   lsNotFound, ""},
+        LookupCase{"YearTextTooLong", std::string(20, '9') + ",1\n", std::string(20, '9'),
+                   lsNotFound, ""},
+        LookupCase{"YearTextWithNul", "20\0" "10,1\n20,2\n"s, "20\0" "10"s, lsNotFound, ""},
+        // Lines over 20479 bytes arrive in pieces, each a line of its own.
+        LookupCase{"PieceStartsLikeALine", kPad.substr(2) + "2010,H22\n", "10", lsFound,
+                   "H22"},
+        LookupCase{"TokenSplitAtPiece", kPad.substr(2) + "2010,H22\n", "2010", lsNotFound, ""},
+        LookupCase{"KeyAtPieceEndHasNoValue", kPad.substr(5) + "2010,H22\n", "2010",
+                   lsNotFound, ""},
+        LookupCase{"ExactPieceLine", kPad.substr(10) + ",2010,H22\n", "2010", lsFound, "H22"},
+        LookupCase{"CrNotCounted", kPad.substr(8) + std::string(20, '\r') + ",2010,H22\n",
+                   "2010", lsFound, "H2"},
+        LookupCase{"SecondPieceKeepsNoState",
+                   kPad.substr(5) + "2010," + kPad.substr(0, 100) + ",x,H1\n", "x", lsFound,
+                   "H1"},
+        LookupCase{"NulInFirstPieceOnly",
+                   std::string(kPad.size(), '\0') + "2010,H22\n", "2010", lsFound, "H22"},
+        LookupCase{"LfKeyNeverMatchesNextLine", "2010\n,H22\n", "2010", lsNotFound, ""}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+
+// Keys placed around the read-ahead block boundaries.
+TEST(LookupYear, FindsKeysAcrossBlocks) {
+  std::string table;
+  for (int i = 0; table.size() < (std::size_t{3} << 20); ++i)
+    table += "k" + std::to_string(i) + ",v" + std::to_string(i) + "\n";
+  std::string longLine(std::size_t{2} << 20, 'z');  // longer than a block
+  table += longLine + "\n" + "tail,T9\n";
+  TTableDir dir;
+  dir.Write("db2", table);
+  const std::pair<std::string, std::string> cases[] = {
+      {"k0", "v0"}, {"k40000", "v40000"}, {"k80000", "v80000"}, {"k150000", "v150000"},
+      {"tail", "T9"}};
+  for (const auto& [key, want] : cases) {
+    TResultText r;
+    ASSERT_EQ(LookupYear(key, r, dir.root()), lsFound) << key;
+    EXPECT_EQ(r.view(), want) << key;
+  }
+  TResultText r;
+  EXPECT_EQ(LookupYear("k-1", r, dir.root()), lsNotFound);
+  EXPECT_EQ(LookupYear(std::string(kMaxPieceBytes, 'z').substr(0, 19), r, dir.root()),
+            lsNotFound);
+}
+
+TEST(LookupYear, CrLfAcrossBlocksMatchesLf) {
+  std::string lf, crlf;
+  for (int i = 0; i < 200000; ++i) {
+    const std::string line = "k" + std::to_string(i) + ",v" + std::to_string(i % 10);
+    lf += line + "\n";
+    crlf += line + "\r\n";
+  }
+  TTableDir a, b;
+  a.Write("db2", lf);
+  b.Write("db2", crlf);
+  for (const char* key : {"k0", "k99999", "k199999", "k200000"}) {
+    TResultText ra, rb;
+    const TLookupStatus sa = LookupYear(key, ra, a.root());
+    EXPECT_EQ(sa, LookupYear(key, rb, b.root())) << key;
+    EXPECT_EQ(ra.view(), rb.view()) << key;
+  }
+}
+
+TEST(LookupYear, UnopenableTableIsMissing) {
+  TTableDir dir;
+  dir.Write("db1", "2010,H22\n");
+  TResultText r;
+  EXPECT_EQ(LookupYear("H22", r, dir.root()), lsTableMissing);  // no db2
+  EXPECT_EQ(LookupYear("", r, dir.root()), lsTableMissing);
+  std::filesystem::create_directory(dir.path() / "db" / "db2");  // a folder, not a file
+  EXPECT_EQ(LookupYear("H22", r, dir.root()), lsTableMissing);
+  EXPECT_EQ(LookupYear("2010", r, dir.root()), lsFound);
+  dir.Remove("db1");
+  EXPECT_EQ(LookupYear("2010", r, dir.root()), lsTableMissing);
+}
+
+TEST(LookupYear, RelativeToWorkingDirectory) {
+  TTableDir dir;
+  dir.Write("db1", "2010,H22\n");
+  dir.Write("db2", "H22,2010\n");
+  const auto saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  TResultText r;
+  const TLookupStatus status = LookupYear("2010", r);
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(status, lsFound);
+  EXPECT_EQ(r.view(), "H22");
+}
+
+}  // namespace
+}  // namespace horone
