@@ -1,0 +1,286 @@
+// Generates the conversion tables db1 (Western year -> era year) and db2
+// (era year -> Western year) from the era list.
+//
+//   horone-gentables <eras file> <output dir>
+//
+// A key is written to the table that the lookup selects for it, so the
+// Western keys "2087年" and "２０８７年", which sort after "2087", go to db2.
+// Both tables are built and checked in memory first; nothing is written
+// when the era list or any generated line is rejected.
+
+#include "Lookup.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <QStringEncoder>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxKeyBytes = 19;     // a year text fills a 20-byte slot
+constexpr int kMaxValueBytes = 19;   // so does a result text
+constexpr int kMaxEraYears = 99;     // kanji numerals up to 九十九
+
+struct Era {
+  QString name;
+  QStringList oldNames;
+  int firstYear = 0;
+  int lastYear = 0;
+  QChar initial;   // Latin capital, or null
+  QString squared;  // one-character form, or empty
+};
+
+struct EraList {
+  std::vector<Era> eras;
+  int endYear = 0;
+};
+
+void Fail(const QString& message) {
+  std::fprintf(stderr, "horone-gentables: %s\n", message.toLocal8Bit().constData());
+}
+
+std::optional<int> ParseYear(const QString& text) {
+  bool ok = false;
+  const int year = text.toInt(&ok, 10);
+  if (!ok || year < 1 || year > 9999 || text.startsWith('+')) return std::nullopt;
+  return year;
+}
+
+std::optional<EraList> ReadEras(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Fail(QStringLiteral("cannot read %1").arg(path));
+    return std::nullopt;
+  }
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  EraList list;
+  bool haveEnd = false;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString where = QStringLiteral("%1:%2: ").arg(path).arg(i + 1);
+    const QString line = lines[i].trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    if (haveEnd) {
+      Fail(where + "nothing may follow the end line");
+      return std::nullopt;
+    }
+    const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+    if (fields.size() < 2) {
+      Fail(where + "expected <name> <first year>");
+      return std::nullopt;
+    }
+    const std::optional<int> year = ParseYear(fields[1]);
+    if (!year) {
+      Fail(where + "bad year " + fields[1]);
+      return std::nullopt;
+    }
+    if (fields[0] == "end") {
+      if (fields.size() != 2 || list.eras.empty() || *year < list.eras.back().firstYear) {
+        Fail(where + "end needs one year, not before the last era's first year");
+        return std::nullopt;
+      }
+      list.endYear = *year;
+      haveEnd = true;
+      continue;
+    }
+    Era era;
+    era.name = fields[0];
+    era.firstYear = *year;
+    for (int f = 2; f < fields.size(); ++f) {
+      const QString& attr = fields[f];
+      if (attr.startsWith("old=") && attr.size() > 4) {
+        era.oldNames << attr.mid(4);
+      } else if (attr.startsWith("initial=") && attr.size() == 9 && attr[8] >= 'A' &&
+                 attr[8] <= 'Z' && era.initial.isNull()) {
+        era.initial = attr[8];
+      } else if (attr.startsWith("squared=") && attr.size() > 8 && era.squared.isEmpty() &&
+                 attr.mid(8).toUcs4().size() == 1) {
+        era.squared = attr.mid(8);
+      } else {
+        Fail(where + "bad attribute " + attr);
+        return std::nullopt;
+      }
+    }
+    for (const QString& name : QStringList{era.name, era.squared} + era.oldNames) {
+      if (name.contains(',')) {
+        Fail(where + "a name must not hold a comma");
+        return std::nullopt;
+      }
+    }
+    if (!list.eras.empty() && era.firstYear <= list.eras.back().firstYear) {
+      Fail(where + "first years must increase");
+      return std::nullopt;
+    }
+    list.eras.push_back(era);
+  }
+  if (!haveEnd) {
+    Fail(path + ": missing end line");
+    return std::nullopt;
+  }
+  for (std::size_t e = 0; e < list.eras.size(); ++e) {
+    Era& era = list.eras[e];
+    era.lastYear = e + 1 < list.eras.size() ? list.eras[e + 1].firstYear : list.endYear;
+    if (era.lastYear - era.firstYear + 1 > kMaxEraYears) {
+      Fail(QStringLiteral("%1 lasts more than %2 years").arg(era.name).arg(kMaxEraYears));
+      return std::nullopt;
+    }
+  }
+  return list;
+}
+
+QString FullWidth(const QString& ascii) {
+  QString out;
+  for (QChar c : ascii) {
+    if (c >= '0' && c <= '9') out += QChar(0xFF10 + (c.unicode() - '0'));
+    else if (c >= 'A' && c <= 'Z') out += QChar(0xFF21 + (c.unicode() - 'A'));
+    else if (c >= 'a' && c <= 'z') out += QChar(0xFF41 + (c.unicode() - 'a'));
+    else out += c;
+  }
+  return out;
+}
+
+// 1..99 as 一 .. 九十九.
+QString KanjiNumeral(int n) {
+  static const QString kDigits = QStringLiteral("〇一二三四五六七八九");
+  QString out;
+  const int tens = n / 10, units = n % 10;
+  if (tens > 1) out += kDigits[tens];
+  if (tens > 0) out += QStringLiteral("十");
+  if (units > 0) out += kDigits[units];
+  return out;
+}
+
+// Collects "key,value" lines and rejects anything the lookup could not
+// read back: unencodable text, over-long keys or values, separator bytes
+// inside a key, a value that is not "prefix + one run of digits", and
+// any key given twice. Each key goes to the table that the lookup
+// selects for it, whichever table it was generated for.
+class Tables {
+ public:
+  bool Add(const QString& key, const QString& value) {
+    const std::optional<QByteArray> k = Encode(key), v = Encode(value);
+    if (!k || !v) return Reject(key, "not representable in code page 932");
+    if (k->isEmpty() || k->size() > kMaxKeyBytes)
+      return Reject(key, "key must be 1 to 19 bytes");
+    for (char c : *k)
+      if (c == ',' || c == '\n' || c == '\r' || c == '\x1a' || c == '\0')
+        return Reject(key, "key holds a separator byte");
+    if (v->size() > kMaxValueBytes || !IsCutValue(*v) || v->contains(','))
+      return Reject(key, "value must be a prefix and one run of ASCII digits, at most 19 bytes");
+    if (!keys_.insert(k->toStdString()).second) return Reject(key, "duplicate key");
+    const std::string_view keyBytes(k->constData(), static_cast<std::size_t>(k->size()));
+    QByteArray& table = horone::SelectTable(keyBytes) == horone::tbWestern ? db1_ : db2_;
+    table += *k + ',' + *v + '\n';
+    return true;
+  }
+
+  const QByteArray& db1() const { return db1_; }
+  const QByteArray& db2() const { return db2_; }
+
+ private:
+  static std::optional<QByteArray> Encode(const QString& text) {
+    QStringEncoder encoder("CP932");
+    if (!encoder.isValid()) return std::nullopt;
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) return std::nullopt;
+    return bytes;
+  }
+
+  // True when the value ends with its first run of ASCII digits.
+  static bool IsCutValue(const QByteArray& v) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    qsizetype i = 0;
+    while (i < v.size() && !isDigit(v[i])) ++i;
+    if (i == v.size()) return false;
+    while (i < v.size() && isDigit(v[i])) ++i;
+    return i == v.size();
+  }
+
+  static bool Reject(const QString& key, const char* why) {
+    Fail(QStringLiteral("%1: %2").arg(key, why));
+    return false;
+  }
+
+  QByteArray db1_, db2_;
+  std::set<std::string> keys_;
+};
+
+bool AddWesternYears(const EraList& list, Tables& tables) {
+  const int firstYear = list.eras.front().firstYear;
+  std::size_t e = 0;
+  for (int year = firstYear; year <= list.endYear; ++year) {
+    // The era in force at the end of the year: the last one begun by then.
+    while (e + 1 < list.eras.size() && list.eras[e + 1].firstYear <= year) ++e;
+    const Era& era = list.eras[e];
+    const QString value = era.name + QString::number(year - era.firstYear + 1);
+    const QString ascii = QString::number(year), full = FullWidth(ascii);
+    for (const QString& key : {ascii, full, ascii + "年", full + "年"})
+      if (!tables.Add(key, value)) return false;
+  }
+  return true;
+}
+
+bool AddEraYears(const EraList& list, Tables& tables) {
+  for (const Era& era : list.eras) {
+    for (int n = 1; n <= era.lastYear - era.firstYear + 1; ++n) {
+      const QString value = QString::number(era.firstYear + n - 1);
+      const QString ascii = QString::number(n), full = FullWidth(ascii);
+      QStringList keys;
+      for (const QString& name : QStringList{era.name} + era.oldNames) {
+        keys << name + ascii << name + ascii + "年" << name + full << name + full + "年";
+        if (n == 1) keys << name + "元" << name + "元年";
+        keys << name + KanjiNumeral(n) << name + KanjiNumeral(n) + "年";
+      }
+      QStringList prefixes;
+      if (!era.initial.isNull()) {
+        const QString upper(era.initial), lower = upper.toLower();
+        prefixes << upper << lower << FullWidth(upper) << FullWidth(lower);
+      }
+      if (!era.squared.isEmpty()) prefixes << era.squared;
+      for (const QString& prefix : prefixes)
+        keys << prefix + ascii << prefix + ascii + "年" << prefix + full << prefix + full + "年";
+      for (const QString& key : keys)
+        if (!tables.Add(key, value)) return false;
+    }
+  }
+  return true;
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    Fail(QStringLiteral("cannot write %1").arg(path));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: horone-gentables <eras file> <output dir>\n"
+                         "Writes <output dir>/db1 and <output dir>/db2.\n");
+    return 2;
+  }
+  const std::optional<EraList> list = ReadEras(QString::fromLocal8Bit(argv[1]));
+  if (!list) return 1;
+  Tables tables;
+  if (!AddWesternYears(*list, tables) || !AddEraYears(*list, tables)) return 1;
+  const QString outDir = QString::fromLocal8Bit(argv[2]);
+  if (!QDir().mkpath(outDir)) {
+    Fail(QStringLiteral("cannot create %1").arg(outDir));
+    return 1;
+  }
+  if (!Write(outDir + "/db1", tables.db1()) || !Write(outDir + "/db2", tables.db2())) return 1;
+  return 0;
+}
