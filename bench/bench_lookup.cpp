@@ -1,0 +1,79 @@
+// Lookup and Convert benchmarks. Run: build/bench/horone_bench
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "Convert.h"
+
+namespace {
+
+using namespace horone;
+
+class TSilentRows : public TRowOperations {
+ public:
+  explicit TSilentRows(std::array<std::string, kRowCount> inputs) : inputs_(std::move(inputs)) {}
+  std::string ReadInput(int row) override { return inputs_[row - 1]; }
+  void SetResultColor(int, TResultColor) override {}
+  void SetResultText(int, std::string_view text) override { benchmark::DoNotOptimize(text); }
+  void ShowTableMissing(std::string_view, std::string_view) override { missing = true; }
+  bool missing = false;
+
+ private:
+  std::array<std::string, kRowCount> inputs_;
+};
+
+// Ten rows over the shipped tables: half Western, half era years.
+const std::array<std::string, kRowCount> kFoundRows = {
+    "2010", "1596", "2087", "\x82\x51\x82\x4F\x82\x50\x82\x4F" /* ２０１０ */, "1868",
+    "\x95\xBD\x90\xAC" "22" /* 平成22 */, "\x97\xDF\x98\x61" "69" /* 令和69 */,
+    "\x8C\x63\x92\xB7" "1" /* 慶長1 */, "H22", "\x96\xBE\x8E\xA1\x8C\xB3" /* 明治元 */};
+
+void BM_ConvertTenRows(benchmark::State& state, std::array<std::string, kRowCount> rows) {
+  TSilentRows ops(std::move(rows));
+  for (auto _ : state) ConvertRows(ops, HORONE_SOURCE_DIR);
+  if (ops.missing) state.SkipWithError("shipped tables missing");
+}
+BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_mixed, kFoundRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_not_found,
+                  std::array<std::string, kRowCount>{"2088", "1595", "x", "H99", "A1", "B2",
+                                                     "C3", "D4", "E5", "F6"})
+    ->Unit(benchmark::kMicrosecond);
+
+// A not-found scan of a 64 MiB table shaped like the shipped ones.
+class TBigTable {
+ public:
+  TBigTable() {
+    root_ = std::filesystem::temp_directory_path() / ("horone-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root_ / "db");
+    std::ofstream out(root_ / "db" / "db2", std::ios::binary);
+    std::string chunk;
+    for (int year = 1596; year <= 2087; ++year)
+      chunk += "\x95\xBD\x90\xAC" + std::to_string(year % 64) + "," + std::to_string(year) + "\n";
+    for (size_ = 0; size_ < (std::size_t{64} << 20); size_ += chunk.size()) out << chunk;
+  }
+  ~TBigTable() { std::filesystem::remove_all(root_); }
+  std::string root() const { return root_.string(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::filesystem::path root_;
+  std::size_t size_ = 0;
+};
+
+void BM_ScanNotFound64MiB(benchmark::State& state) {
+  static TBigTable table;
+  TResultText result;
+  for (auto _ : state) {
+    if (LookupYear("H2088", result, table.root()) != lsNotFound) state.SkipWithError("found");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * table.size()));
+}
+BENCHMARK(BM_ScanNotFound64MiB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
