@@ -6,6 +6,7 @@
 #   share/applications/<id>.desktop
 #   share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{16x16,32x32}/apps/horone.png
+#   share/doc/horone/copyright
 
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/HoroneDesktop.cmake)
@@ -20,6 +21,7 @@ endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/db/db1 ${PROJECT_SOURCE_DIR}/db/db2
         DESTINATION ${HORONE_DATA_SUBDIR}/db)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(TARGET horone)
   find_package(Qt6 REQUIRED COMPONENTS Gui)

@@ -24,6 +24,7 @@ check_root() {
   for t in db1 db2; do
     cmp -s "$src/db/$t" "$root$data/db/$t" || fail "$data/db/$t differs from db/$t"
   done
+  [ -f "$root$prefix/share/doc/horone/copyright" ] || fail "share/doc/horone/copyright not installed"
   expect "convert in the data folder" "平成22" \
     "$(cd "$root$data" && "$root$prefix/bin/horone-convert" 2010 2>&1)"
   expect "convert with -C" "2010" \
