@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Convert.h"
 
@@ -42,6 +44,25 @@ BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_not_found,
                   std::array<std::string, kRowCount>{"2088", "1595", "x", "H99", "A1", "B2",
                                                      "C3", "D4", "E5", "F6"})
     ->Unit(benchmark::kMicrosecond);
+
+// The floor: ten open + read + close of the era table, nothing else.
+void BM_TenReadsOfEraTable(benchmark::State& state) {
+  const std::string path = std::string(HORONE_SOURCE_DIR) + "/db/db2";
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (auto _ : state) {
+    for (int row = 0; row < kRowCount; ++row) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        state.SkipWithError("shipped tables missing");
+        return;
+      }
+      while (::read(fd, buffer.data(), buffer.size()) > 0) {
+      }
+      ::close(fd);
+    }
+  }
+}
+BENCHMARK(BM_TenReadsOfEraTable)->Unit(benchmark::kMicrosecond);
 
 // A not-found scan of a 64 MiB table shaped like the shipped ones.
 class TBigTable {

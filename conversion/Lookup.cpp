@@ -1,5 +1,7 @@
 #include "Lookup.h"
 
+#include "ByteScan.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,7 +85,26 @@ TPieceOutcome ScanPiece(const char* s, std::size_t n, std::string_view yearText,
   return poNoMatch;
 }
 
-// Scans the open table for the year text; one pass, block by block.
+// Drops every CR in buf[from, len) and cuts the data at its first 0x1A;
+// returns the new length.
+std::size_t CleanFrom(char* buf, std::size_t from, std::size_t len, bool& ended) {
+  if (const void* z = std::memchr(buf + from, kCtrlZ, len - from)) {
+    len = static_cast<const char*>(z) - buf;
+    ended = true;
+  }
+  return from + DropCarriageReturns(buf + from, len - from);
+}
+
+// End of the last whole piece in buf[0, len); buf[0] starts a piece.
+std::size_t PieceBoundary(const char* buf, std::size_t len, bool ended) {
+  if (ended) return len;
+  const void* lf = ::memrchr(buf, '\n', len);
+  const std::size_t lineStart = lf ? static_cast<const char*>(lf) - buf + 1 : 0;
+  return lineStart + (len - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
+}
+
+// Scans the open table for the year text in one pass, block by block.
+// Blocks are searched as read; CR and 0x1A are handled where they occur.
 TLookupStatus ScanTable(int fd, std::size_t fileSize, std::string_view yearText,
                         TResultText& result) {
   const std::size_t block = std::clamp<std::size_t>(fileSize, 4096, kBlockBytes);
@@ -101,28 +122,23 @@ TLookupStatus ScanTable(int fd, std::size_t fileSize, std::string_view yearText,
         ended = true;
         break;
       }
-      std::size_t n = static_cast<std::size_t>(got);
-      if (const void* z = std::memchr(buf + len, kCtrlZ, n)) {
-        n = static_cast<const char*>(z) - (buf + len);
-        ended = true;
-      }
-      len += DropCarriageReturns(buf + len, n);
+      len += static_cast<std::size_t>(got);
     }
 
-    // [0, end) holds whole pieces; buf[0] always starts a piece.
-    std::size_t end = len;
-    if (!ended) {
-      const void* lf = ::memrchr(buf, '\n', len);
-      const std::size_t lineStart = lf ? static_cast<const char*>(lf) - buf + 1 : 0;
-      end = lineStart + (len - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
-    }
-
-    std::size_t lineStart = 0;  // start of the line holding position `from`
+    // buf[0, from) is clean and holds no match; lineStart is where the line
+    // holding `from` starts.
+    std::size_t end = PieceBoundary(buf, len, ended);
     std::size_t from = 0;
-    while (from + yearText.size() <= end) {
-      const void* hit = ::memmem(buf + from, end - from, yearText.data(), yearText.size());
-      if (hit == nullptr) break;
-      const std::size_t at = static_cast<const char*>(hit) - buf;
+    std::size_t lineStart = 0;
+    while (from < end) {
+      TEvent event;
+      const std::size_t at = from + FindEvent(buf + from, end - from, yearText, event);
+      if (event == evNone) break;
+      if (event == evSpecial) {
+        len = CleanFrom(buf, at, len, ended);
+        end = PieceBoundary(buf, len, ended);
+        continue;
+      }
       if (const void* lf = ::memrchr(buf + from, '\n', at - from))
         lineStart = static_cast<const char*>(lf) - buf + 1;
       const std::size_t pieceStart =
@@ -130,6 +146,11 @@ TLookupStatus ScanTable(int fd, std::size_t fileSize, std::string_view yearText,
       const std::size_t limit = std::min(pieceStart + kMaxPieceBytes, end);
       const void* lf = std::memchr(buf + pieceStart, '\n', limit - pieceStart);
       const std::size_t pieceEnd = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
+      if (FindEitherByte(buf + at, pieceEnd - at, '\r', kCtrlZ) != pieceEnd - at) {
+        len = CleanFrom(buf, at, len, ended);
+        end = PieceBoundary(buf, len, ended);
+        continue;
+      }
 
       switch (ScanPiece(buf + pieceStart, pieceEnd - pieceStart, yearText, result)) {
         case poFound:
@@ -186,10 +207,10 @@ TLookupStatus LookupYear(std::string_view yearText, TResultText& result,
   struct stat info;
   if (::fstat(file.fd(), &info) != 0 || S_ISDIR(info.st_mode)) return lsTableMissing;
 
-  // No token is empty or holds a comma or NUL; a text that does not fit
-  // its slot is never found rather than cut into another year.
+  // No token is empty or holds a comma, NUL, CR or 0x1A; a text that does
+  // not fit its slot is never found rather than cut into another year.
   if (yearText.empty() || yearText.size() > kMaxTextBytes ||
-      yearText.find_first_of(std::string_view(",\0", 2)) != std::string_view::npos)
+      yearText.find_first_of(std::string_view(",\0\r\x1A", 4)) != std::string_view::npos)
     return lsNotFound;
 
   const std::size_t size = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
