@@ -1,0 +1,351 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "Platform.h"
+
+namespace {
+
+struct TNamedColor {
+  const char* name;
+  TColor color;
+};
+constexpr TNamedColor kColors[] = {
+    {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
+    {"cl3DLight", cl3DLight}, {"clWindowText", clWindowText}};
+
+bool ColorFromName(const QString& name, TColor& color) {
+  for (const TNamedColor& c : kColors)
+    if (name == QLatin1String(c.name)) {
+      color = c.color;
+      return true;
+    }
+  return false;
+}
+
+struct TNamedAction {
+  const char* name;
+  TStandardActionClass actionClass;
+};
+constexpr TNamedAction kActionClasses[] = {
+    {"TEditUndo", acEditUndo},   {"TEditCut", acEditCut},
+    {"TEditCopy", acEditCopy},   {"TEditPaste", acEditPaste},
+    {"TEditDelete", acEditDelete}, {"TFileExit", acFileExit},
+    {"THelpContextAction", acHelpContext}};
+
+QKeySequence ShortCutOf(const QObject* object) {
+  return QKeySequence::fromString(object->property("shortCut").toString(),
+                                  QKeySequence::PortableText);
+}
+
+}  // namespace
+
+QPalette::ColorRole ColorRole(TColor color) {
+  switch (color) {
+    case clBtnFace: return QPalette::Button;
+    case clWindow: return QPalette::Base;
+    case cl3DLight: return QPalette::Midlight;
+    case clWindowText: return QPalette::WindowText;
+  }
+  return QPalette::Base;
+}
+
+// ---------------------------------------------------------------------------
+
+TForm::TForm(TComponent* Owner) : QMainWindow(nullptr), owner_(Owner) {
+  if (Owner == Application) Application->AddForm(this);
+}
+
+TForm::~TForm() {
+  if (modalLoop_) modalLoop_->quit();
+  Application->RemoveForm(this);
+}
+
+void TForm::Loaded() {
+  // The form.
+  const QString border = property("borderStyle").toString();
+  if (border == u"bsSingle" || border == u"bsDialog") {
+    Qt::WindowFlags flags = (border == u"bsDialog" ? Qt::Dialog : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (border == u"bsSingle") flags |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+  }
+  centreOnShow_ = property("position").toString() == u"poScreenCenter";
+  TColor formColor;
+  if (ColorFromName(property("color").toString(), formColor))
+    setBackgroundRole(ColorRole(formColor));
+  if (QWidget* bar = menuWidget()) bar->setFont(QApplication::font(bar));
+
+  // Standard actions.
+  const QList<QAction*> allActions = findChildren<QAction*>();
+  for (QAction* action : allActions) {
+    const QString name = action->property("actionClass").toString();
+    for (const TNamedAction& known : kActionClasses) {
+      if (name != QLatin1String(known.name)) continue;
+      actions_.push_back({action, known.actionClass});
+      connect(action, &QAction::triggered, this, [this, action] {
+        for (const TStandardAction& standard : actions_)
+          if (standard.action == action)
+            Application->Fire([this, standard](TObject*) { ExecuteAction(standard); }, action);
+      });
+    }
+  }
+
+  // Menu entries bound to an action take its caption, hint, shortcut and
+  // enabled state, and run it.
+  for (QAction* item : allActions) {
+    const QString target = item->property("action").toString();
+    QAction* action = target.isEmpty() ? nullptr : findChild<QAction*>(target);
+    if (!action) continue;
+    auto follow = [item, action] {
+      const QString shortCut = action->property("shortCut").toString();
+      item->setText(shortCut.isEmpty() ? action->text() : action->text() + u'\t' + shortCut);
+      item->setProperty("hint", action->property("hint"));
+      item->setProperty("shortCut", shortCut);
+      item->setEnabled(action->isEnabled());
+    };
+    follow();
+    connect(action, &QAction::changed, item, follow);
+    connect(item, &QAction::triggered, action, [action] {
+      if (action->isEnabled()) action->trigger();
+    });
+  }
+  // Keys: menu entries first, then the actions themselves.
+  for (QAction* item : allActions)
+    if (!item->property("action").toString().isEmpty() && !ShortCutOf(item).isEmpty())
+      menuItems_.push_back(item);
+  for (const TStandardAction& standard : actions_)
+    if (!ShortCutOf(standard.action).isEmpty()) menuItems_.push_back(standard.action);
+
+  // Controls.
+  const QList<QWidget*> widgets = findChildren<QWidget*>();
+  for (QWidget* widget : widgets) {
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap())
+      label->adjustSize();
+    if (auto* edit = qobject_cast<TEdit*>(widget)) {
+      TColor color;
+      if (ColorFromName(edit->property("color").toString(), color)) edit->Color = color;
+    }
+    auto* button = qobject_cast<QToolButton*>(widget);
+    const QString target = widget->property("action").toString();
+    QAction* action = target.isEmpty() ? nullptr : findChild<QAction*>(target);
+    if (button && action) {
+      widget->setProperty("hint", action->property("hint"));
+      if (widget->property("showHint").toBool()) {
+        const QString shortCut = action->property("shortCut").toString();
+        const QString tip = GetShortHint(action->property("hint").toString());
+        action->setToolTip(shortCut.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, shortCut));
+      }
+      button->setDefaultAction(action);
+    } else if (widget->property("showHint").toBool()) {
+      widget->setToolTip(GetShortHint(widget->property("hint").toString()));
+    }
+  }
+  UpdateActions();
+}
+
+void TForm::OnClick(QAbstractButton* button, TNotifyEvent handler) {
+  connect(button, &QAbstractButton::clicked, this,
+          [button, handler] { Application->Fire(handler, button); });
+}
+
+void TForm::OnClick(QAction* item, TNotifyEvent handler) {
+  connect(item, &QAction::triggered, this,
+          [item, handler] { Application->Fire(handler, item); });
+}
+
+void TForm::OnExecute(QAction* action, TNotifyEvent handler) { OnClick(action, std::move(handler)); }
+
+int TForm::ShowModal() {
+  modalResult_ = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  QPointer<TForm> alive(this);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec();
+  if (!alive) return mrCancel;
+  modalLoop_ = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  return modalResult_ == mrNone ? int(mrCancel) : modalResult_;
+}
+
+void TForm::SetModalResult(int result) {
+  modalResult_ = result;
+  if (result != mrNone && modalLoop_) modalLoop_->quit();
+}
+
+QWidget* TForm::GetActiveControl() const { return focusWidget(); }
+
+void TForm::SetActiveControl(QWidget* control) {
+  if (control) control->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::setVisible(bool visible) {
+  if (visible && centreOnShow_ && !centred_) {
+    centred_ = true;
+    if (layout()) layout()->activate();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+      QRect area(QPoint(), size());
+      area.moveCenter(screen->availableGeometry().center());
+      move(area.topLeft());
+    }
+  }
+  QMainWindow::setVisible(visible);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (!event->isAccepted()) return;
+  if (modalLoop_) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    modalLoop_->quit();
+  }
+  if (Application->MainForm() == this) Application->Terminate();
+}
+
+QLineEdit* TForm::TargetEdit() const { return qobject_cast<QLineEdit*>(focusWidget()); }
+
+void TForm::UpdateAction(const TStandardAction& standard) {
+  QLineEdit* edit = TargetEdit();
+  bool enabled = true;
+  switch (standard.actionClass) {
+    case acEditUndo:
+      enabled = edit && edit->isUndoAvailable();
+      break;
+    case acEditCut:
+    case acEditCopy:
+    case acEditDelete:
+      enabled = edit && edit->hasSelectedText();
+      break;
+    case acEditPaste:
+      enabled = edit && Application->ClipboardHasText();
+      break;
+    case acFileExit:
+    case acHelpContext:
+      break;
+  }
+  standard.action->setEnabled(enabled);
+}
+
+void TForm::UpdateActions() {
+  for (const TStandardAction& standard : actions_) UpdateAction(standard);
+}
+
+void TForm::ExecuteAction(const TStandardAction& standard) {
+  UpdateAction(standard);
+  if (!standard.action->isEnabled()) return;
+  QLineEdit* edit = TargetEdit();
+  const bool writable = edit && !edit->isReadOnly();
+  switch (standard.actionClass) {
+    case acEditUndo:
+      if (writable) edit->undo();
+      break;
+    case acEditCut:
+      if (writable) edit->cut();
+      break;
+    case acEditCopy:
+      if (edit) edit->copy();
+      break;
+    case acEditPaste:
+      if (writable) edit->paste();
+      break;
+    case acEditDelete:
+      if (writable && edit->hasSelectedText()) edit->del();
+      break;
+    case acFileExit:
+      if (TForm* main = Application->MainForm())
+        main->close();
+      else
+        Application->Terminate();
+      break;
+    case acHelpContext:
+      break;  // runs its OnExecute handler only
+  }
+}
+
+bool TForm::IsShortCut(QKeyEvent* event) {
+  if (menuItems_.empty()) return false;
+  const QKeyCombination combination = event->keyCombination();
+  const QKeySequence pressed(QKeyCombination(
+      combination.keyboardModifiers() & ~Qt::KeypadModifier, combination.key()));
+  for (QAction* item : menuItems_) {
+    if (ShortCutOf(item) != pressed) continue;
+    UpdateActions();
+    if (item->isEnabled()) item->trigger();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+std::string TEdit::GetText() const { return ToCp932(text()); }
+
+void TEdit::SetText(std::string text) { setText(FromCp932(text)); }
+
+void TEdit::SetColor(TColor color) {
+  color_ = color;
+  ApplyColor();
+}
+
+void TEdit::ApplyColor() {
+  const QPalette system = QApplication::palette(this);
+  QPalette own = palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    own.setBrush(group, QPalette::Base, system.brush(group, ColorRole(color_)));
+  setPalette(own);
+}
+
+void TEdit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::StyleChange)
+    ApplyColor();
+}
+
+// ---------------------------------------------------------------------------
+
+TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);
+  setFont(QApplication::font(this));
+}
+
+void TStatusBar::SetSimpleText(QString text) {
+  if (text.isEmpty())
+    clearMessage();
+  else
+    showMessage(text);
+}
+
+// ---------------------------------------------------------------------------
+
+TToolBar::TToolBar(QWidget* parent) : QWidget(parent) {}
+
+void TToolBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(0, 0, width() - 1, 0);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawLine(0, 1, width() - 1, 1);
+}

@@ -1,0 +1,70 @@
+#include "Unit1.h"
+
+#include <array>
+
+#include "Convert.h"
+#include "MessageBox.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+  setupUi(this);
+  ApplicationEvents1 = new TApplicationEvents(this);
+  ApplicationEvents1->setObjectName(QStringLiteral("ApplicationEvents1"));
+  ApplicationEvents1->OnHint = Handler(&TForm1::StatusBar1Hint);
+  OnClick(Button1, Handler(&TForm1::Button1Click));
+  OnClick(Button2, Handler(&TForm1::Button2Click));
+  OnClick(About1, Handler(&TForm1::HelpContextAction1Execute));
+  OnClick(ToolButton9, Handler(&TForm1::HelpContextAction1Execute));
+  OnExecute(HelpContextAction1, Handler(&TForm1::HelpContextAction1Execute));
+  Loaded();
+}
+
+void TForm1::StatusBar1Hint(TObject* /*Sender*/) {
+  StatusBar1->SimpleText = Application->Hint;
+}
+
+namespace {
+
+// The Convert command's row operations on the real fields.
+class TFieldRows : public horone::TRowOperations {
+ public:
+  explicit TFieldRows(TForm1& form)
+      : inputs_{form.Edit1, form.Edit3, form.Edit5, form.Edit7, form.Edit9,
+                form.Edit11, form.Edit13, form.Edit15, form.Edit17, form.Edit19},
+        results_{form.Edit2, form.Edit4, form.Edit6, form.Edit8, form.Edit10,
+                 form.Edit12, form.Edit14, form.Edit16, form.Edit18, form.Edit20} {}
+
+  std::string ReadInput(int row) override { return inputs_.at(row - 1)->Text; }
+
+  void SetResultColor(int row, horone::TResultColor color) override {
+    results_.at(row - 1)->Color = color == horone::rcShown ? clWindow : cl3DLight;
+  }
+
+  void SetResultText(int row, std::string_view text) override {
+    results_.at(row - 1)->Text = std::string(text);
+  }
+
+  void ShowTableMissing(std::string_view text, std::string_view caption) override {
+    MessageBoxA(nullptr, std::string(text).c_str(), std::string(caption).c_str(), MB_OK);
+  }
+
+ private:
+  std::array<TEdit*, horone::kRowCount> inputs_;
+  std::array<TEdit*, horone::kRowCount> results_;
+};
+
+}  // namespace
+
+void TForm1::Button1Click(TObject* /*Sender*/) {
+  TFieldRows rows(*this);
+  horone::ConvertRows(rows);
+}
+
+void TForm1::Button2Click(TObject* /*Sender*/) {
+  // Reset command: not built yet.
+}
+
+void TForm1::HelpContextAction1Execute(TObject* /*Sender*/) {
+  // About command: not built yet.
+}
