@@ -37,8 +37,9 @@ check_root() {
     "$DESKTOP_FILE_VALIDATE" "$desktop" || fail "desktop-file-validate $desktop"
     path=$(sed -n 's/^Path=//p' "$desktop")
     expect "launcher Path" "$data" "$path"
-    [ -f "$root$path/db/db1" ] && [ -f "$root$path/db/db2" ] ||
+    if [ ! -f "$root$path/db/db1" ] || [ ! -f "$root$path/db/db2" ]; then
       fail "launcher Path $path does not hold db/db1 and db/db2"
+    fi
     exec_line=$(sed -n 's/^Exec=//p' "$desktop")
     case "$prefix" in
       *" "*) expect "launcher Exec" "\"$prefix/bin/horone\"" "$exec_line" ;;
@@ -60,7 +61,7 @@ check_root() {
 case "$mode" in
   cmake-install)
     for prefix in /usr "/opt/ホロネ app"; do
-      root="$scratch/root-$(printf '%s' "$prefix" | tr -c 'a-z' _)"
+      root="$scratch/root-$(printf '%s' "$prefix" | tr -c '[:lower:]' _)"
       DESTDIR="$root" "$CMAKE" --install "$build" --prefix "$prefix" >"$scratch/log" 2>&1 ||
         { cat "$scratch/log"; fail "cmake --install --prefix $prefix"; continue; }
       check_root "$root" "$prefix"
@@ -72,7 +73,7 @@ case "$mode" in
     "$CPACK" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/log" 2>&1 ||
       { cat "$scratch/log"; fail "cpack"; exit 1; }
     deb=$(ls "$scratch"/pkg/horone_*.deb 2>/dev/null)
-    [ -n "$deb" ] && [ -f "$deb" ] || { fail "no horone_*.deb built"; exit 1; }
+    if [ -z "$deb" ] || [ ! -f "$deb" ]; then fail "no horone_*.deb built"; exit 1; fi
     expect "Package" horone "$("$DPKG_DEB" -f "$deb" Package)"
     expect "Section" utils "$("$DPKG_DEB" -f "$deb" Section)"
     depends=$("$DPKG_DEB" -f "$deb" Depends)
