@@ -32,11 +32,14 @@ constexpr char kProgramIcon[] = ":/images/horone32.xpm";
 constexpr int kHintPause = 500;
 constexpr int kHintHidePause = 2500;
 
-class THintStyle : public QProxyStyle {
+// The platform's look, with its tooltip pause and menus in which greyed
+// entries can be highlighted (and show their hint).
+class TPlatformStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option,
                 const QWidget* widget, QStyleHintReturn* data) const override {
     if (hint == SH_ToolTip_WakeUpDelay) return kHintPause;
+    if (hint == SH_Menu_AllowActiveAndDisabled) return true;
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
 };
@@ -90,7 +93,7 @@ void TApplication::Initialize() {
   terminated_ = false;
   QApplication::setQuitOnLastWindowClosed(false);
   QFont::insertSubstitution(QString::fromUtf16(kFormFont), kFormFontSubstitute);
-  QApplication::setStyle(new THintStyle);
+  QApplication::setStyle(new TPlatformStyle);
   QApplication::setWindowIcon(QIcon(kProgramIcon));
   qApp->installEventFilter(this);
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
