@@ -1,0 +1,178 @@
+#include "fuzz_case.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "Lookup.h"
+#include "naive_lookup.h"
+
+namespace horone::fuzz {
+
+namespace {
+
+class TReader {
+ public:
+  TReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::size_t left() const { return size_ - at_; }
+  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::size_t Int24() {
+    std::size_t v = Byte();
+    v |= std::size_t{Byte()} << 8;
+    return v | std::size_t{Byte()} << 16;
+  }
+  std::string Bytes(std::size_t n) {
+    n = std::min(n, left());
+    std::string s(reinterpret_cast<const char*>(data_ + at_), n);
+    at_ += n;
+    return s;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+struct TFill {
+  std::size_t position, count;
+  std::string pattern;
+};
+
+TFill ReadFill(TReader& in) {
+  TFill fill;
+  fill.position = in.Int24();
+  fill.count = in.Byte();
+  fill.count |= std::size_t{in.Byte()} << 8;
+  if (const std::uint8_t scale = in.Byte(); scale >= 0xE0)
+    fill.count += std::size_t{1} << ((scale - 0xE0) % 22);
+  const std::size_t length = 1 + (in.Byte() & 3);
+  fill.pattern = in.Bytes(4);
+  fill.pattern.resize(length, '\0');
+  return fill;
+}
+
+void ApplyFill(std::string& table, const TFill& fill) {
+  std::string run = fill.pattern;
+  while (run.size() < fill.count) run += run;
+  run.resize(fill.count);
+  table.insert(fill.position % (table.size() + 1), run);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot write " + path.string());
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write " + path.string());
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+// The lowest free descriptor number.
+int LowestFreeDescriptor() {
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) ::close(fd);
+  return fd;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out + "\"";
+}
+
+const char* StatusName(TLookupStatus s) {
+  switch (s) {
+    case lsFound: return "lsFound";
+    case lsNotFound: return "lsNotFound";
+    case lsTableMissing: return "lsTableMissing";
+  }
+  return "?";
+}
+
+}  // namespace
+
+TFuzzCase DecodeInput(const std::uint8_t* data, std::size_t size) {
+  TReader in(data, size);
+  TFuzzCase c;
+  const std::uint8_t head = in.Byte();
+  if (size == 1 && (head & 0x80)) {
+    c.noTable = true;
+    return c;
+  }
+  const std::size_t yearLength = head & 0x1F;
+  TFill fills[2];
+  int fillCount = 0;
+  if (head & 0x20) fills[fillCount++] = ReadFill(in);
+  if (head & 0x40) fills[fillCount++] = ReadFill(in);
+  const bool yearFromTable = head & 0x80;
+  const std::size_t offset = yearFromTable ? in.Int24() : 0;
+  if (!yearFromTable) c.yearText = in.Bytes(yearLength);
+  c.table = in.Bytes(in.left());
+  for (int i = 0; i < fillCount; ++i) ApplyFill(c.table, fills[i]);
+  if (yearFromTable) c.yearText = c.table.substr(offset % (c.table.size() + 1), yearLength);
+  return c;
+}
+
+TFuzzDir::TFuzzDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "horone-fuzz-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  std::filesystem::create_directory(root_ / "db");
+}
+
+TFuzzDir::~TFuzzDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void TFuzzDir::Prepare(const TFuzzCase& c) const {
+  const bool western = naive::SelectsWesternTable(c.yearText);
+  std::error_code ignored;
+  std::filesystem::remove(root_ / "db" / (western ? "db2" : "db1"), ignored);
+  if (c.noTable)
+    std::filesystem::remove(root_ / "db" / (western ? "db1" : "db2"), ignored);
+  else
+    WriteFile(root_ / "db" / (western ? "db1" : "db2"), c.table);
+}
+
+std::string CheckCase(const TFuzzCase& c, const TFuzzDir& dir) {
+  dir.Prepare(c);
+  const naive::TNaiveOutcome want = naive::NaiveLookupYear(c.yearText, dir.root());
+  const int freeBefore = LowestFreeDescriptor();
+  TResultText got;
+  const TLookupStatus status = LookupYear(c.yearText, got, dir.root().string());
+  const int freeAfter = LowestFreeDescriptor();
+
+  std::string diff;
+  if (status != want.status) {
+    diff = std::string("status ") + StatusName(status) + ", model " + StatusName(want.status);
+  } else if (status == lsFound) {
+    if (got.view() != want.result || got.bytes[got.length] != '\0')
+      diff = "result " + Quote(std::string(got.view())) + ", model " + Quote(want.result);
+  }
+  if (freeBefore != freeAfter) diff += " table left open";
+  if (!diff.empty())
+    diff += " (year " + Quote(c.yearText) + ", table of " + std::to_string(c.table.size()) +
+            " bytes)";
+  return diff;
+}
+
+}  // namespace horone::fuzz

@@ -1,0 +1,114 @@
+// The plain model against the designed outcomes, and the seed corpus through
+// both the model and LookupYear (the fuzz target's check, without libFuzzer).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz_case.h"
+#include "naive_lookup.h"
+
+namespace horone {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kHeisei = "\x95\xBD\x90\xAC";  // 平成
+const std::string kLong(20479, 'A');
+
+struct ModelCase {
+  const char* name;
+  std::string year;
+  std::string table;
+  TLookupStatus status;
+  std::string result;
+};
+
+TEST(NaiveModel, FollowsTheTableRules) {
+  const ModelCase cases[] = {
+      {"found", "2010", "2009,H21\n2010," + kHeisei + "22\n", lsFound, kHeisei + "22"},
+      {"crlf", "2010", "2009,H21\r\n2010,H22\r\n", lsFound, "H22"},
+      {"cr inside token", "2010", "20\r10,H2\r2\n", lsFound, "H22"},
+      {"ctrl-z ends data", "2010", "2009,H21\n\x1A" "2010,H22\n", lsNotFound, ""},
+      {"first match wins", "2010", "2010,H22\n2010,H23\n", lsFound, "H22"},
+      {"empty fields", "2010", ",,2010,,H22,,\n", lsFound, "H22"},
+      {"last token holds lf", "2010", "H22,2010\n", lsNotFound, ""},
+      {"lf in year text", "2010\n", "H22,2010\n", lsNotFound, ""},
+      {"not trimmed", "2010", " 2010,H22\n", lsNotFound, ""},
+      {"cut after digits", "2010", "2010,H22y3\n", lsFound, "H22"},
+      {"nul hides rest", "2010", "x,1\0" "2010,H22\n2010,H23\n"s, lsFound, "H23"},
+      {"match without value decides", "2010", "2010\0,H22\n2010,H23\n"s, lsNotFound, ""},
+      {"value without digit decides", "2010", "2010,H\n2010,H22\n", lsNotFound, ""},
+      {"value of 20 bytes", "2010", "2010," + std::string(18, 'x') + "22\n", lsNotFound, ""},
+      {"value of 19 bytes", "2010", "2010," + std::string(17, 'x') + "22\n", lsFound,
+       std::string(17, 'x') + "22"},
+      {"year of 20 bytes", std::string(20, '9'), std::string(20, '9') + ",1\n", lsNotFound,
+       ""},
+      {"empty year", "", ",\n,,\n", lsNotFound, ""},
+      {"comma in year", "a,b", "a,b,1\n", lsNotFound, ""},
+      {"piece starts like a line", "10", kLong.substr(2) + "2010,H22\n", lsFound, "H22"},
+      {"key split at piece", "2010", kLong.substr(2) + "2010,H22\n", lsNotFound, ""},
+      {"line of exactly a piece", "2010", kLong.substr(10) + ",2010,H22\n", lsFound, "H22"},
+      {"cr not counted", "2010", kLong.substr(8) + std::string(20, '\r') + ",2010,H22\n",
+       lsFound, "H2"},
+  };
+  for (const auto& c : cases) {
+    const naive::TNaiveOutcome got = naive::ScanTableBytes(c.year, c.table);
+    EXPECT_EQ(got.status, c.status) << c.name;
+    EXPECT_EQ(got.result, c.result) << c.name;
+  }
+  EXPECT_TRUE(naive::SelectsWesternTable("1596"));
+  EXPECT_TRUE(naive::SelectsWesternTable("1\x82\xA0"));  // 1あ
+  EXPECT_TRUE(naive::SelectsWesternTable("\x82\x51\x82\x4F\x82\x57\x82\x56"));  // ２０８７
+  EXPECT_FALSE(naive::SelectsWesternTable("2088"));
+  EXPECT_FALSE(naive::SelectsWesternTable(""));
+  EXPECT_FALSE(naive::SelectsWesternTable(kHeisei + "22"));
+}
+
+TEST(FuzzInput, FillsAndYearFromTable) {
+  // Year "2010" copied from offset 20000 of a table that a fill of 20000
+  // bytes "ab" puts in front of "2010,H22\n".
+  const std::uint8_t input[] = {0x04 | 0x20 | 0x80,
+                                0, 0, 0,              // fill position
+                                0x20, 0x4E, 0,        // fill count 20000, no scale
+                                1, 'a', 'b', 'c', 'd',  // pattern "ab"
+                                0x20, 0x4E, 0,        // year offset 20000
+                                '2', '0', '1', '0', ',', 'H', '2', '2', '\n'};
+  const fuzz::TFuzzCase c = fuzz::DecodeInput(input, sizeof input);
+  EXPECT_FALSE(c.noTable);
+  EXPECT_EQ(c.yearText, "2010");
+  ASSERT_EQ(c.table.size(), 20009u);
+  EXPECT_EQ(c.table.substr(0, 5), "ababa");
+  EXPECT_EQ(c.table.substr(19998), "ab2010,H22\n");
+  fuzz::TFuzzDir dir;
+  EXPECT_EQ(fuzz::CheckCase(c, dir), "");
+  EXPECT_EQ(naive::NaiveLookupYear(c.yearText, dir.root()).status, lsNotFound);  // split key
+
+  const std::uint8_t noTable[] = {0x80};
+  const fuzz::TFuzzCase missing = fuzz::DecodeInput(noTable, 1);
+  EXPECT_TRUE(missing.noTable);
+  EXPECT_EQ(fuzz::CheckCase(missing, dir), "");
+  EXPECT_EQ(naive::NaiveLookupYear("", dir.root()).status, lsTableMissing);
+}
+
+TEST(FuzzCorpus, LookupAgreesWithModel) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(HORONE_FUZZ_CORPUS))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  ASSERT_FALSE(files.empty()) << "no seeds in " << HORONE_FUZZ_CORPUS;
+  fuzz::TFuzzDir dir;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in),
+                            std::istreambuf_iterator<char>()};
+    const fuzz::TFuzzCase c =
+        fuzz::DecodeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(fuzz::CheckCase(c, dir), "") << file.filename();
+  }
+}
+
+}  // namespace
+}  // namespace horone
