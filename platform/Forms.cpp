@@ -141,6 +141,10 @@ void TForm::Loaded() {
       TColor color;
       if (ColorFromName(edit->property("color").toString(), color)) edit->Color = color;
     }
+    // A button with a modal result closes the modal form with that result.
+    if (const int result = widget->property("modalResult").toInt(); result != mrNone)
+      if (auto* push = qobject_cast<QAbstractButton*>(widget))
+        connect(push, &QAbstractButton::clicked, this, [this, result] { ModalResult = result; });
     auto* button = qobject_cast<QToolButton*>(widget);
     const QString target = widget->property("action").toString();
     QAction* action = target.isEmpty() ? nullptr : findChild<QAction*>(target);
@@ -173,6 +177,7 @@ void TForm::OnExecute(QAction* action, TNotifyEvent handler) { OnClick(action, s
 
 int TForm::ShowModal() {
   modalResult_ = mrNone;
+  const QPointer<QWidget> previous = QApplication::activeWindow();
   setWindowModality(Qt::ApplicationModal);
   show();
   raise();
@@ -185,6 +190,8 @@ int TForm::ShowModal() {
   modalLoop_ = nullptr;
   hide();
   setWindowModality(Qt::NonModal);
+  // The window that was active before takes over again.
+  if (previous && previous->isVisible()) previous->activateWindow();
   return modalResult_ == mrNone ? int(mrCancel) : modalResult_;
 }
 

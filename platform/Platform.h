@@ -154,7 +154,7 @@ enum TStandardActionClass {
 // "position" (poScreenCenter) on the form; "hint" ("short|long") and
 // "showHint" on controls and actions; "actionClass", "category" and
 // "shortCut" on actions; "action" on menu items and tool buttons bound to an
-// action; "color" on edit boxes.
+// action; "color" on edit boxes; "modalResult" on buttons.
 class TForm : public QMainWindow {
   Q_OBJECT
 

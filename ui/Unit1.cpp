@@ -1,9 +1,12 @@
 #include "Unit1.h"
 
+#include <QPointer>
+
 #include <array>
 
 #include "Convert.h"
 #include "MessageBox.h"
+#include "Unit2.h"
 
 TForm1* Form1 = nullptr;
 
@@ -61,10 +64,34 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
   horone::ConvertRows(rows);
 }
 
+namespace {
+
+// すべてのデータをクリアします！よろしいですか？
+constexpr char kResetText[] =
+    "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xF0\x83\x4E\x83\x8A"
+    "\x83\x41\x82\xB5\x82\xDC\x82\xB7\x81\x49\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5"
+    "\x82\xB7\x82\xA9\x81\x48";
+constexpr char kResetCaption[] = "\x8A\x6D\x94\x46";  // 確認
+
+}  // namespace
+
 void TForm1::Button2Click(TObject* /*Sender*/) {
-  // Reset command: not built yet.
+  if (MessageBoxA(nullptr, kResetText, kResetCaption, MB_YESNO) != IDYES) return;
+  for (TEdit* input : {Edit1, Edit3, Edit5, Edit7, Edit9, Edit11, Edit13, Edit15, Edit17, Edit19})
+    input->Text = "";
+  for (TEdit* result : {Edit2, Edit4, Edit6, Edit8, Edit10, Edit12, Edit14, Edit16, Edit18, Edit20}) {
+    result->Color = cl3DLight;
+    result->Text = "";
+  }
+  ActiveControl = Edit1;
 }
 
 void TForm1::HelpContextAction1Execute(TObject* /*Sender*/) {
-  // About command: not built yet.
+  TAboutBox* box = new TAboutBox(Application);
+  AboutBox = box;
+  QPointer<TAboutBox> alive(box);
+  box->ShowModal();
+  // A closed box is never shown again: free it now rather than at exit.
+  if (AboutBox == box) AboutBox = nullptr;
+  delete alive.data();
 }

@@ -35,26 +35,35 @@ void KeyInWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers =
   QTest::keyClick(window->windowHandle(), key, modifiers);
 }
 
+// What happened to one About box shown by a command.
+struct TOpening {
+  bool seen = false;      // a box was open while the loop ran
+  bool leftOpen = false;  // nothing had closed it when `whileOpen` returned
+};
+
 // Runs `open`, which should show the About box modally; `whileOpen` runs
 // inside its loop with the box, if one is open. A box still open
 // afterwards is closed, so a failing check never leaves the loop waiting.
-// Returns whether a box was open while the loop ran.
-bool WithAboutBox(const std::function<void()>& open,
-                  const std::function<void(TAboutBox*)>& whileOpen) {
-  bool seen = false;
+TOpening WithAboutBox(const std::function<void()>& open,
+                      const std::function<void(TAboutBox*)>& whileOpen) {
+  TOpening opening;
   QTimer timer;
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, [&] {
+    RunUntilIdle();  // the box's showing and activation delivered
     QPointer<TAboutBox> box = AboutBox;
-    seen = box && box->isVisible();
+    opening.seen = box && box->isVisible();
     const auto closeLeftOver = qScopeGuard([&] {
-      if (box && box->isVisible()) box->close();
+      if (box && box->GetModalResult() == mrNone) {
+        opening.leftOpen = true;
+        box->close();
+      }
     });
-    if (seen) whileOpen(box.data());
+    if (opening.seen) whileOpen(box.data());
   });
   timer.start(0);
   open();
-  return seen;
+  return opening;
 }
 
 // What the box shows, for comparing two openings.
@@ -106,7 +115,7 @@ class TestAbout : public QObject {
   }
 
   // Menu item, toolbar button and action all open a fresh modal box with
-  // the focus on OK; OK closes it, and the box is freed with AboutBox cleared.
+  // the focus on OK; OK closes it, the box is freed and AboutBox cleared.
   void opens_data() {
     QTest::addColumn<QString>("entry");
     QTest::newRow("Help menu About1") << "About1";
@@ -117,7 +126,7 @@ class TestAbout : public QObject {
   void opens() {
     QFETCH(QString, entry);
     QPointer<TAboutBox> opened;
-    const bool seen = WithAboutBox(
+    const TOpening opening = WithAboutBox(
         [&] {
           if (entry == u"ToolButton9")
             ClickInWindow(Form1->ToolButton9);
@@ -132,10 +141,9 @@ class TestAbout : public QObject {
           QCOMPARE(QApplication::activeWindow(), box);
           QCOMPARE(QApplication::focusWidget(), box->OKButton);
           ClickInWindow(box->OKButton);
-          QCOMPARE(box->GetModalResult(), int(mrOk));
-          QVERIFY(!box->isVisible());
         });
-    QVERIFY(seen);
+    QVERIFY(opening.seen);
+    QVERIFY(!opening.leftOpen);
     QVERIFY(opened.isNull());  // freed once closed
     QVERIFY(!AboutBox);
     QVERIFY(LiveBoxes().isEmpty());
@@ -144,7 +152,7 @@ class TestAbout : public QObject {
 
   // The layout as the user sees it.
   void content() {
-    const bool seen = WithAboutBox([] { Form1->HelpContextAction1->trigger(); }, [](TAboutBox* box) {
+    const TOpening opening = WithAboutBox([] { Form1->HelpContextAction1->trigger(); }, [](TAboutBox* box) {
       QCOMPARE(box->windowTitle(), QStringLiteral("バージョン情報"));
       QCOMPARE(box->centralWidget()->size(), QSize(312, 228));
       QCOMPARE(box->size(), QSize(312, 228));  // no menu or status bar
@@ -154,15 +162,19 @@ class TestAbout : public QObject {
       QVERIFY(flags & Qt::WindowCloseButtonHint);
       QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowContextHelpButtonHint)));
-      QCOMPARE(box->frameGeometry().center(),
-               box->screen()->availableGeometry().center());
+      // Centred on the screen (to within the width of the window frame).
+      const QPoint offCentre =
+          box->frameGeometry().center() - box->screen()->availableGeometry().center();
+      QVERIFY2(qAbs(offCentre.x()) <= 4 && qAbs(offCentre.y()) <= 4,
+               qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
       QCOMPARE(box->backgroundRole(), ColorRole(clBtnFace));
 
-      // The same face as the main window, whatever font stands in for it.
-      QCOMPARE(QFontInfo(box->Comments->font()).family(), QFontInfo(Form1->Label1->font()).family());
+      // The main window's face, whatever font stands in for it.
+      const QString face = QFontInfo(Form1->Label1->font()).family();
+      QCOMPARE(QFontInfo(box->Comments->font()).family(), face);
       QCOMPARE(QFontInfo(box->Comments->font()).pixelSize(), 12);
       const QFontInfo name(box->ProductName->font());
-      QCOMPARE(name.family(), QFontInfo(Form1->Label1->font()).family());
+      QCOMPARE(name.family(), face);
       QCOMPARE(name.pixelSize(), 15);
       QVERIFY(name.bold());
 
@@ -170,57 +182,59 @@ class TestAbout : public QObject {
       QCOMPARE(box->Panel1->frameShape(), QFrame::Box);
       QCOMPARE(box->Panel1->frameShadow(), QFrame::Sunken);
       QCOMPARE(box->Panel1->frameWidth(), 2);
+      QCOMPARE(box->Panel1->focusPolicy(), Qt::NoFocus);
 
       const QPixmap icon = box->ProgramIcon->pixmap();
       QCOMPARE(icon.size(), QSize(32, 32));
       QCOMPARE(icon.toImage(), QPixmap(QStringLiteral(":/images/horone32.xpm")).toImage());
       QCOMPARE(box->ProgramIcon->geometry(), QRect(25, 35, 32, 32));
 
-      struct {
+      struct TExpected {
         QLabel* label;
         QPoint at;
-        QString text;
-      } const labels[] = {
+        QString text;  // null: our own wording
+      };
+      const TExpected labels[] = {
           {box->ProductName, {64, 37}, QStringLiteral("ホロネ")},
           {box->Version, {196, 58}, QStringLiteral("Version 2.0")},
           {box->Copyright, {53, 91}, QString()},
           {box->Comments, {57, 128}, QStringLiteral("このプログラムはフリーソフトです")},
       };
       const QRect inside = box->Panel1->contentsRect();
-      for (const auto& l : labels) {
+      for (const TExpected& l : labels) {
+        const char* name = qPrintable(l.label->objectName());
         QCOMPARE(l.label->pos(), l.at);
         if (!l.text.isNull()) QCOMPARE(l.label->text(), l.text);
-        QVERIFY(!l.label->wordWrap());
-        // Sized to its one line of text, and all of it inside the panel.
-        const QFontMetrics metrics(l.label->font());
-        QVERIFY2(l.label->width() >= metrics.horizontalAdvance(l.label->text()),
-                 qPrintable(l.label->objectName()));
-        QVERIFY2(inside.contains(l.label->geometry()), qPrintable(l.label->objectName()));
+        // One line, the label as wide as its text, and all of it inside the panel.
+        QVERIFY2(!l.label->wordWrap() && !l.label->text().contains(u'\n'), name);
+        QVERIFY2(l.label->width() >= QFontMetrics(l.label->font()).horizontalAdvance(l.label->text()),
+                 name);
+        QVERIFY2(inside.contains(l.label->geometry()), name);
       }
       QVERIFY(box->Copyright->text().startsWith(u"Copyright"));
-      QVERIFY(!box->Copyright->text().contains(u'\n'));
 
       QCOMPARE(box->OKButton->geometry(), QRect(118, 191, 75, 25));
       QCOMPARE(box->OKButton->text(), QStringLiteral("OK"));
       QVERIFY(box->OKButton->isDefault());
     });
-    QVERIFY(seen);
+    QVERIFY(opening.seen);
   }
 
   // Opening twice shows the same at the same place, from a new box each time.
   void openedTwice() {
     TAboutContent first;
     QPointer<TAboutBox> firstBox;
-    QVERIFY(WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
+    const TOpening one = WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
       first = TAboutContent::Of(box);
       firstBox = box;
       box->setProperty("touched", true);
       box->move(box->pos() + QPoint(40, 30));  // the user drags it away
       KeyInWindow(box, Qt::Key_Return);
-    }));
+    });
+    QVERIFY(one.seen && !one.leftOpen);
     QVERIFY(firstBox.isNull());
 
-    QVERIFY(WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
+    const TOpening two = WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
       QCOMPARE(AboutBox, box);
       QVERIFY(!box->property("touched").isValid());
       const TAboutContent second = TAboutContent::Of(box);
@@ -228,11 +242,12 @@ class TestAbout : public QObject {
       QCOMPARE(second.caption, first.caption);
       QCOMPARE(second.controls, first.controls);
       KeyInWindow(box, Qt::Key_Return);
-    }));
+    });
+    QVERIFY(two.seen && !two.leftOpen);
   }
 
   // Esc leaves the box open; Enter, Space, OK and the title bar's close
-  // close it, and the program is left the same way each time.
+  // close it, and leave the program in the same state.
   void closing_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("closes");
@@ -249,8 +264,9 @@ class TestAbout : public QObject {
     QFETCH(QString, how);
     QFETCH(bool, closes);
     QFETCH(int, result);
-    bool stillOpen = false;
-    QVERIFY(WithAboutBox([] { ClickInWindow(Form1->ToolButton9); }, [&](TAboutBox* box) {
+    QPointer<TAboutBox> opened;
+    const TOpening opening = WithAboutBox([] { ClickInWindow(Form1->ToolButton9); }, [&](TAboutBox* box) {
+      opened = box;
       if (how == u"Esc") KeyInWindow(box, Qt::Key_Escape);
       if (how == u"Return") KeyInWindow(box, Qt::Key_Return);
       if (how == u"Enter") KeyInWindow(box, Qt::Key_Enter, Qt::KeypadModifier);
@@ -258,15 +274,18 @@ class TestAbout : public QObject {
       if (how == u"OK") ClickInWindow(box->OKButton);
       if (how == u"close") box->close();
       RunUntilIdle();
-      stillOpen = box->isVisible();
       QCOMPARE(box->GetModalResult(), result);
-    }));
-    QCOMPARE(stillOpen, !closes);
+      if (!closes) QVERIFY(box->isVisible());
+    });
+    QVERIFY(opening.seen);
+    QCOMPARE(opening.leftOpen, !closes);
 
-    // Afterwards the main window works again, and is the active window.
+    // However it closed: no box left, and the main window active and usable.
+    QVERIFY(opened.isNull());
     QVERIFY(!AboutBox);
     QVERIFY(LiveBoxes().isEmpty());
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    RunUntilIdle();
+    QCOMPARE(QApplication::activeWindow(), Form1);
     TBoxRecorder boxes(IDNO);
     ClickInWindow(Form1->Button2);
     QCOMPARE(int(boxes.requests.size()), 1);
@@ -276,7 +295,7 @@ class TestAbout : public QObject {
   // toolbar, fields and menu keys.
   void mainWindowBlocked() {
     TBoxRecorder boxes(IDNO);
-    QVERIFY(WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
+    const TOpening opening = WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
       ClickInWindow(Form1->Button2);
       ClickInWindow(Form1->ToolButton9);
       ClickInWindow(Form1->Edit3);
@@ -287,13 +306,17 @@ class TestAbout : public QObject {
       QCOMPARE(LiveBoxes().size(), 1);
       QCOMPARE(AboutBox, box);
       QCOMPARE(Form1->Edit1->text(), QString());
+      QCOMPARE(Form1->Edit3->text(), QString());
       QCOMPARE(Form1->focusWidget(), Form1->Edit1);
       QVERIFY(!QApplication::activePopupWidget());
       QCOMPARE(QApplication::activeWindow(), box);
       KeyInWindow(box, Qt::Key_Return);
-    }));
+    });
+    QVERIFY(opening.seen && !opening.leftOpen);
+
     // The same clicks and keys reach the window once the box is closed.
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    RunUntilIdle();
+    QCOMPARE(QApplication::activeWindow(), Form1);
     ClickInWindow(Form1->Button2);
     QCOMPARE(int(boxes.requests.size()), 1);
     ClickInWindow(Form1->Edit3);
@@ -304,12 +327,13 @@ class TestAbout : public QObject {
   // Boxes do not pile up over many openings.
   void manyOpenings() {
     for (int i = 0; i < 50; ++i) {
-      int open = -1;
-      QVERIFY(WithAboutBox([] { ClickInWindow(Form1->ToolButton9); }, [&](TAboutBox* box) {
-        open = int(LiveBoxes().size());
+      qsizetype live = -1;
+      const TOpening opening = WithAboutBox([] { ClickInWindow(Form1->ToolButton9); }, [&](TAboutBox* box) {
+        live = LiveBoxes().size();
         KeyInWindow(box, Qt::Key_Return);
-      }));
-      QCOMPARE(open, 1);
+      });
+      QVERIFY(opening.seen && !opening.leftOpen);
+      QCOMPARE(live, 1);
       QVERIFY(LiveBoxes().isEmpty());
     }
     QVERIFY(!AboutBox);
