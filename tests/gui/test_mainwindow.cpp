@@ -398,9 +398,11 @@ class TestMainWindow : public QObject {
     for (int n = 3; n <= 19; n += 2) expected << QStringLiteral("Edit%1").arg(n);
     expected << "Button1" << "Button2" << "Edit1";
     QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    Form1->Edit3->Text = "2010";
     for (const QString& name : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget()->objectName(), name);
+      if (name == u"Edit3") QCOMPARE(Form1->Edit3->selectedText(), QStringLiteral("2010"));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), Form1->Button2);

@@ -1,0 +1,170 @@
+// The real message boxes (no hook): buttons, default, Esc and close, and
+// whether the main window stays usable while one is open.
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+#include "GuiTest.h"
+#include "Unit1.h"
+
+namespace {
+
+QMessageBox* OpenBox(QMessageBox* other = nullptr) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box != other && box->isVisible())
+      return box;
+  return nullptr;
+}
+
+// What the test saw while the box was open.
+struct TSeen {
+  bool found = false;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QList<QMessageBox::StandardButton> buttons;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  bool modal = false;
+  bool openAfterEscAndClose = false;
+  QString typedMeanwhile;
+};
+
+enum TAnswerBy { abEnter, abClickNo, abEsc, abClose };
+
+}  // namespace
+
+class TestMessageBox : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<TTableFolder>(QString(), QString());
+    Application->CreateForm(&Form1);
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+  }
+
+  void cleanup() {
+    delete Form1;
+    Form1 = nullptr;
+    folder_.reset();
+  }
+
+  void systemBox_data() {
+    QTest::addColumn<unsigned>("type");
+    QTest::addColumn<int>("answerBy");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes/No, Enter answers Yes") << MB_YESNO << int(abEnter) << IDYES;
+    QTest::newRow("Yes/No, No clicked") << MB_YESNO << int(abClickNo) << IDNO;
+    QTest::newRow("OK, Enter") << MB_OK << int(abEnter) << IDOK;
+    QTest::newRow("OK, Esc") << MB_OK << int(abEsc) << IDOK;
+    QTest::newRow("OK, close button") << MB_OK << int(abClose) << IDOK;
+  }
+
+  void systemBox() {
+    QFETCH(unsigned, type);
+    QFETCH(int, answerBy);
+    QFETCH(int, answer);
+    TSeen seen;
+    QTimer::singleShot(0, [&] {
+      QMessageBox* box = OpenBox();
+      if (!box) return;
+      seen.found = true;
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      seen.icon = box->icon();
+      for (QAbstractButton* button : box->buttons()) seen.buttons << box->standardButton(button);
+      seen.defaultButton = box->standardButton(box->defaultButton());
+      seen.modal = QApplication::activeModalWidget() != nullptr;
+      if (type == MB_YESNO) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        box->close();
+        seen.openAfterEscAndClose = box->isVisible();
+      }
+      // The main window goes on working meanwhile.
+      Form1->Edit1->setFocus();
+      QTest::keyClicks(Form1->Edit1, "2010");
+      seen.typedMeanwhile = Form1->Edit1->text();
+
+      switch (answerBy) {
+        case abEnter: QTest::keyClick(box, Qt::Key_Return); break;
+        case abClickNo: box->button(QMessageBox::No)->click(); break;
+        case abEsc: QTest::keyClick(box, Qt::Key_Escape); break;
+        case abClose: box->close(); break;
+      }
+      if (box->isVisible()) box->buttons().constFirst()->click();  // never hang
+    });
+    // すべて / 確認 in code page 932
+    const int result = MessageBoxA(nullptr, "\x82\xB7\x82\xD7\x82\xC4", "\x8A\x6D\x94\x46", type);
+
+    QVERIFY(seen.found);
+    QCOMPARE(result, answer);
+    QCOMPARE(seen.title, QStringLiteral("確認"));
+    QCOMPARE(seen.text, QStringLiteral("すべて"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QVERIFY(!seen.modal);
+    QCOMPARE(seen.typedMeanwhile, QStringLiteral("2010"));
+    if (type == MB_YESNO) {
+      QCOMPARE(seen.buttons.size(), 2);
+      QVERIFY(seen.buttons.contains(QMessageBox::Yes));
+      QVERIFY(seen.buttons.contains(QMessageBox::No));
+      QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+      QVERIFY(seen.openAfterEscAndClose);
+    } else {
+      QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    }
+  }
+
+  void missingTableBoxLeavesWindowUsable() {
+    // A Convert run with no tables stops at its message; a second run can be
+    // started from inside it, as the box does not block the window.
+    int boxes = 0;
+    QTimer::singleShot(0, [&] {
+      if (QMessageBox* box = OpenBox()) {
+        ++boxes;
+        QTimer::singleShot(0, [&, box] {
+          if (QMessageBox* inner = OpenBox(box)) {
+            ++boxes;
+            inner->buttons().constFirst()->click();
+          }
+        });
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);  // nested run
+        box->buttons().constFirst()->click();
+      }
+    });
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(boxes, 2);
+    QCOMPARE(Form1->Edit2->GetColor(), cl3DLight);
+  }
+
+  void exceptionDisplay() {
+    TSeen seen;
+    QTimer::singleShot(0, [&] {
+      QMessageBox* box = OpenBox();
+      if (!box) return;
+      seen.found = true;
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      seen.icon = box->icon();
+      for (QAbstractButton* button : box->buttons()) seen.buttons << box->standardButton(button);
+      seen.modal = QApplication::activeModalWidget() == box;
+      box->buttons().constFirst()->click();
+    });
+    const Exception error(QStringLiteral("失敗"));
+    Application->ShowException(&error);
+    QVERIFY(seen.found);
+    QCOMPARE(seen.title, QStringLiteral("ホロネ"));
+    QCOMPARE(seen.text, QStringLiteral("失敗."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QVERIFY(seen.modal);
+  }
+
+ private:
+  std::unique_ptr<TTableFolder> folder_;
+};
+
+HORONE_GUI_TEST_MAIN(TestMessageBox)
+#include "test_messagebox.moc"
