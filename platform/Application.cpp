@@ -32,14 +32,15 @@ constexpr char kProgramIcon[] = ":/images/horone32.xpm";
 constexpr int kHintPause = 500;
 constexpr int kHintHidePause = 2500;
 
-// The platform's look, with its tooltip pause and menus in which greyed
-// entries can be highlighted (and show their hint).
+// The platform's look, with its tooltip pause, menus in which greyed entries
+// can be highlighted (and show their hint), and plain box buttons.
 class TPlatformStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option,
                 const QWidget* widget, QStyleHintReturn* data) const override {
     if (hint == SH_ToolTip_WakeUpDelay) return kHintPause;
     if (hint == SH_Menu_AllowActiveAndDisabled) return true;
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return false;
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
 };

@@ -43,6 +43,8 @@ class TSystemBox : public QMessageBox {
 int ShowRealBox(const TMessageBoxRequest& request) {
   const bool yesNo = request.type == MB_YESNO;
   TSystemBox box(!yesNo);
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   box.setWindowTitle(request.caption);
   box.setTextFormat(Qt::PlainText);
   box.setText(request.text);
