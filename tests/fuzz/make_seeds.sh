@@ -30,6 +30,8 @@ fill() {
 { head_byte 8; printf '\x82\x51\x82\x4F\x82\x50\x82\x4F'; cat "$db/db1"; } | seed shipped-db1-wide2010
 { head_byte 4; printf '2010'; printf '2009,H21\r\n2010,H22\r\n'; } | seed crlf
 { head_byte 4; printf '2010'; printf '20\r10,H2\r2\n'; } | seed cr-in-token
+{ head_byte 4; printf '2010'; printf '2010,H2\r2\n2010,H3\n'; } | seed cr-after-key
+{ head_byte 4; printf '2010'; printf '2010,H2\0322\n'; } | seed ctrlz-after-key
 { head_byte 4; printf '2010'; printf '2009,H21\n\x1a2010,H22\n'; } | seed ctrlz-before-key
 { head_byte 4; printf '2010'; printf '\x1a'; } | seed only-ctrlz
 { head_byte 4; printf '2010'; printf 'x,1\0002010,H22\n2010,H23\n'; } | seed nul

@@ -4,6 +4,9 @@
 # lookup crashes, hangs, trips a sanitizer or differs from the plain model;
 # the input that did it is left in build-fuzz/fuzz-artifacts/.
 # Usage: tests/fuzz/run_fuzz.sh SECONDS [extra libFuzzer options]
+#   tests/fuzz/run_fuzz.sh 60      the bounded run of the test command
+#   tests/fuzz/run_fuzz.sh 3600    a long run; new inputs it finds stay in
+#                                  build-fuzz/fuzz-corpus for the next run
 set -eu
 seconds=${1:?usage: run_fuzz.sh SECONDS [libFuzzer options]}
 shift
@@ -19,8 +22,13 @@ cmake --build "$build" -j"$jobs" --target fuzz_lookup
 corpus=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
 mkdir -p "$corpus" "$artifacts"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-"$build/tests/fuzz/fuzz_lookup" -max_total_time="$seconds" -rss_limit_mb=2048 \
-  -timeout=60 -use_value_profile=1 -print_final_stats=1 \
-  -artifact_prefix="$artifacts/" "$@" "$corpus" "$root/tests/fuzz/corpus"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+if "$build/tests/fuzz/fuzz_lookup" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  -timeout=60 -use_value_profile=1 -print_final_stats=1 -dict="$root/tests/fuzz/lookup.dict" \
+  -artifact_prefix="$artifacts/" "$@" "$corpus" "$root/tests/fuzz/corpus"; then
+  echo "fuzz_lookup: no failure in $seconds s"
+else
+  echo "fuzz_lookup: FAILED; the input is in $artifacts/" >&2
+  exit 1
+fi
