@@ -70,14 +70,27 @@ QString GetLongHint(const QString& hint) {
 }
 
 QString FromCp932(std::string_view bytes) {
-  QStringDecoder decoder("CP932");
+  QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
   return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 std::string ToCp932(const QString& text) {
-  QStringEncoder encoder("CP932");
+  QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
   const QByteArray bytes = encoder.encode(text);
-  return std::string(bytes.constData(), std::size_t(bytes.size()));
+  if (!encoder.hasError()) return std::string(bytes.constData(), std::size_t(bytes.size()));
+  // Each character code page 932 cannot hold becomes "?", as the system's
+  // own conversion does.
+  std::string out;
+  for (const char32_t c : text.toUcs4()) {
+    const QString one = QString::fromUcs4(&c, 1);
+    QStringEncoder single("CP932", QStringConverter::Flag::Stateless);
+    const QByteArray part = single.encode(one);
+    if (single.hasError() || part.isEmpty())
+      out += '?';
+    else
+      out.append(part.constData(), std::size_t(part.size()));
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <limits>
 
 #include "Platform.h"
 
@@ -306,7 +307,8 @@ bool TForm::IsShortCut(QKeyEvent* event) {
 
 // ---------------------------------------------------------------------------
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+// No limit on the length of the text (Qt's default is 32767).
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { setMaxLength(std::numeric_limits<int>::max()); }
 
 std::string TEdit::GetText() const { return ToCp932(text()); }
 

@@ -31,7 +31,7 @@ constexpr const char* kUsage =
 
 // UTF-8 to code page 932; nothing when the text cannot be written in it.
 std::optional<QByteArray> ToCp932(std::string_view utf8) {
-  QStringEncoder encoder("CP932");
+  QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   QByteArray bytes = encoder(text);
   if (encoder.hasError()) return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<QByteArray> ToCp932(std::string_view utf8) {
 }
 
 std::string ToUtf8(std::string_view cp932) {
-  QStringDecoder decoder("CP932");
+  QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
   const QString text = decoder(QByteArrayView(cp932.data(), static_cast<qsizetype>(cp932.size())));
   return text.toUtf8().toStdString();
 }
