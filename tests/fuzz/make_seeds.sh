@@ -57,3 +57,8 @@ printf '\x80' | seed no-table
 # A key next to the end of the first read block (1 MiB plus a piece).
 { head_byte 4 0x20; fill 0 20477 20 '\n'; printf 2010; printf '2010,H22\n'; } | seed block-end-lines
 { head_byte 4 0x20; fill 0 20477 20 'A'; printf 2010; printf '2010,H22\n'; } | seed block-end-long-line
+# The last line of the first read block ends in the key: its LF belongs to it.
+{ head_byte 4 0x20; fill 0 20470 20 '\n'; printf 2010; printf 'x,2010\n2010,H22\n'; } \
+  | seed block-edge-last-token
+{ head_byte 4 0x20; fill 0 20470 20 '\r\n'; printf 2010; printf 'x,2010\r\n2010,H22\r\n'; } \
+  | seed block-edge-crlf
