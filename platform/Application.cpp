@@ -107,6 +107,9 @@ void TApplication::Initialize() {
   terminated_ = false;
   QApplication::setQuitOnLastWindowClosed(false);
   QFont::insertSubstitution(QString::fromUtf16(kFormFont), kFormFontSubstitute);
+  // The system font (menu and status bar) borrows its Japanese glyphs from
+  // the same face, so that one Japanese font is loaded, not two.
+  QFont::insertSubstitution(QApplication::font().family(), kFormFontSubstitute);
   QApplication::setStyle(new TPlatformStyle);
   QApplication::setWindowIcon(QIcon(kProgramIcon));
   qApp->installEventFilter(this);

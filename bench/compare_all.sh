@@ -1,0 +1,63 @@
+#!/bin/sh
+# Side-by-side benchmarks; writes bench/results.md and prints the ratios.
+#  1. CLI not-found scan of a 64 MiB table vs grep -F -c and rg -F -c
+#  2. one Convert run of ten rows vs ten open + read + close of the table
+#  3. window start-up to first shown frame, and peak RSS, vs a bare Qt window
+# Needs hyperfine, xvfb-run and xdotool. Usage: bench/compare_all.sh [build dir]
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build}
+out=bench/results.md
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+{
+  echo "# Benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores)"
+  echo
+  echo "## Not-found scan of a 64 MiB table (whole process)"
+  echo
+} > "$out"
+bench/compare_scan.sh "$build" "$tmp/scan.md" > "$tmp/scan.txt"
+cat "$tmp/scan.md" >> "$out"
+grep ' x grep ' "$tmp/scan.txt" | sed 's/^/    /' >> "$out"
+
+echo >> "$out"
+echo "## Convert run of ten rows vs ten open + read + close (Google Benchmark)" >> "$out"
+echo >> "$out"
+"$build/bench/horone_bench" --benchmark_filter='ConvertTenRows|TenReads' \
+  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null | grep '_median' > "$tmp/convert.csv"
+floor=$(awk -F, '/TenReadsOfEraTable/ { print $4 }' "$tmp/convert.csv")
+awk -F, -v floor="$floor" '{ gsub(/"/, "", $1); printf "    %-45s %9.1f us  %.2f x floor\n", $1, $4, $4 / floor }' \
+  "$tmp/convert.csv" >> "$out"
+
+echo >> "$out"
+echo "## Window start-up to first shown frame and peak RSS (xvfb)" >> "$out"
+echo >> "$out"
+cat > "$tmp/start.sh" <<'EOS'
+#!/bin/sh
+# start.sh PROGRAM TITLE RSSFILE: time until the window is visible
+# (polled without pause; xdotool's own --sync waits in 0.5 s steps).
+"$1" & pid=$!
+until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do :; done
+grep VmHWM /proc/$pid/status | awk '{ print $2 }' >> "$3"
+kill $pid; wait $pid 2>/dev/null || true
+EOS
+chmod +x "$tmp/start.sh"
+cat > "$tmp/inner.sh" <<EOS
+#!/bin/sh
+cd "$PWD"
+hyperfine -N -w 3 -r 20 --export-markdown "$tmp/start.md" \
+  "$tmp/start.sh $build/ui/horone ^ホロネ\$ $tmp/rss-horone" \
+  "$tmp/start.sh $build/bench/horone_bare_window ^bare-window\$ $tmp/rss-bare" > "$tmp/start.txt"
+EOS
+chmod +x "$tmp/inner.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inner.sh"
+cat "$tmp/start.md" >> "$out"
+rss_h=$(sort -n "$tmp/rss-horone" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+rss_b=$(sort -n "$tmp/rss-bare" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+{
+  echo
+  echo "    peak RSS (median): horone $rss_h KiB, bare window $rss_b KiB, $(awk -v a="$rss_h" -v b="$rss_b" 'BEGIN { printf "%.2f", a / b }') x bare"
+} >> "$out"
+cat "$out"
