@@ -37,9 +37,10 @@ echo >> "$out"
 cat > "$tmp/start.sh" <<'EOS'
 #!/bin/sh
 # start.sh PROGRAM TITLE RSSFILE: time until the window is visible
-# (polled without pause; xdotool's own --sync waits in 0.5 s steps).
+# (polled every 10 ms; xdotool's own --sync waits in 0.5 s steps, and
+# polling without a pause exhausts the X server's client slots).
 "$1" & pid=$!
-until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do :; done
+until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do sleep 0.01; done
 grep VmHWM /proc/$pid/status | awk '{ print $2 }' >> "$3"
 kill $pid; wait $pid 2>/dev/null || true
 EOS
