@@ -14,6 +14,7 @@
 
 #include "MessageBox.h"
 #include "Platform.h"
+#include "Unit1.h"
 
 // Runs the event loop until it is about to wait: the application's idle
 // moment, at which hints and action states are brought up to date.
@@ -77,6 +78,34 @@ class TBoxRecorder {
   int answer_;
   TMessageBoxHook previous_;
 };
+
+// The main window as the program shows it at start, active and idle; the
+// caller checks the result (QVERIFY(OpenMainWindow())).
+inline bool OpenMainWindow() {
+  Application->CreateForm(&Form1);
+  Form1->show();
+  QApplication::setActiveWindow(Form1);
+  if (!QTest::qWaitForWindowActive(Form1)) return false;
+  RunUntilIdle();
+  return true;
+}
+
+inline void CloseMainWindow() {
+  delete Form1;
+  Form1 = nullptr;
+}
+
+// Edit1 ... Edit20 of the main window by number.
+inline TEdit* Field(int number) {
+  return Form1->findChild<TEdit*>(QStringLiteral("Edit%1").arg(number));
+}
+
+inline QString TextOf(TEdit* edit) { return FromCp932(std::string(edit->Text)); }
+
+// The palette colour a system colour stands for.
+inline QColor SystemColor(TColor color) {
+  return QApplication::palette(Form1->Edit2).color(ColorRole(color));
+}
 
 // main() for a window test: offscreen unless told otherwise, the
 // application object initialised with the program's title.

@@ -102,16 +102,11 @@ class TestAbout : public QObject {
   void initTestCase() { QVERIFY(!AboutBox); }  // none before the first command
 
   void init() {
-    Application->CreateForm(&Form1);
-    Form1->show();
-    QApplication::setActiveWindow(Form1);
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    RunUntilIdle();
+    QVERIFY(OpenMainWindow());
   }
 
   void cleanup() {
-    delete Form1;
-    Form1 = nullptr;
+    CloseMainWindow();
   }
 
   // Menu item, toolbar button and action all open a fresh modal box with

@@ -28,16 +28,11 @@ class TestBadInput : public QObject {
   void init() {
     folder_ = std::make_unique<TTableFolder>(QStringLiteral("2010,平成22\n"),
                                              QStringLiteral("平成22,2010\n"));
-    Application->CreateForm(&Form1);
-    Form1->show();
-    QApplication::setActiveWindow(Form1);
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    RunUntilIdle();
+    QVERIFY(OpenMainWindow());
   }
 
   void cleanup() {
-    delete Form1;
-    Form1 = nullptr;
+    CloseMainWindow();
     folder_.reset();
     QGuiApplication::clipboard()->clear();
   }

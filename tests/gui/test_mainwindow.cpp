@@ -23,17 +23,7 @@ const QString kMissingCaption = QStringLiteral("エラー！");
 const QString kDb1 = QStringLiteral("2010,平成22\n");
 const QString kDb2 = QStringLiteral("平成22,2010\n");
 
-TEdit* Field(int number) {
-  return Form1->findChild<TEdit*>(QStringLiteral("Edit%1").arg(number));
-}
-
-QString TextOf(TEdit* edit) { return FromCp932(std::string(edit->Text)); }
-
 QColor BaseOf(QWidget* widget) { return widget->palette().color(QPalette::Base); }
-
-QColor SystemColor(TColor color) {
-  return QApplication::palette(Form1->Edit2).color(ColorRole(color));
-}
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
@@ -59,16 +49,11 @@ class TestMainWindow : public QObject {
   void init() {
     folder_ = std::make_unique<TTableFolder>(kDb1, kDb2);
     Application->Hint = QString();  // as at program start
-    Application->CreateForm(&Form1);
-    Form1->show();
-    QApplication::setActiveWindow(Form1);
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    RunUntilIdle();
+    QVERIFY(OpenMainWindow());
   }
 
   void cleanup() {
-    delete Form1;
-    Form1 = nullptr;
+    CloseMainWindow();
     folder_.reset();
     QGuiApplication::clipboard()->clear();
   }

@@ -40,15 +40,11 @@ class TestMessageBox : public QObject {
  private slots:
   void init() {
     folder_ = std::make_unique<TTableFolder>(QString(), QString());
-    Application->CreateForm(&Form1);
-    Form1->show();
-    QApplication::setActiveWindow(Form1);
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(OpenMainWindow());
   }
 
   void cleanup() {
-    delete Form1;
-    Form1 = nullptr;
+    CloseMainWindow();
     folder_.reset();
   }
 

@@ -19,16 +19,6 @@ const QString kCaption = QStringLiteral("確認");
 const QString kDb1 = QStringLiteral("2010,平成22\n");
 const QString kDb2 = QStringLiteral("平成22,2010\n");
 
-TEdit* Field(int number) {
-  return Form1->findChild<TEdit*>(QStringLiteral("Edit%1").arg(number));
-}
-
-QString TextOf(TEdit* edit) { return FromCp932(std::string(edit->Text)); }
-
-QColor SystemColor(TColor color) {
-  return QApplication::palette(Form1->Edit2).color(ColorRole(color));
-}
-
 // The twenty fields as the user sees them.
 struct TRows {
   QStringList texts;         // Edit1 .. Edit20
@@ -116,16 +106,11 @@ class TestReset : public QObject {
  private slots:
   void init() {
     folder_ = std::make_unique<TTableFolder>(kDb1, kDb2);
-    Application->CreateForm(&Form1);
-    Form1->show();
-    QApplication::setActiveWindow(Form1);
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    RunUntilIdle();
+    QVERIFY(OpenMainWindow());
   }
 
   void cleanup() {
-    delete Form1;
-    Form1 = nullptr;
+    CloseMainWindow();
     folder_.reset();
   }
 
