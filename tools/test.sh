@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test:
-# the full build, then the core again under AddressSanitizer and UBSan.
+# the full build, then the core again under AddressSanitizer and UBSan,
+# then a bounded fuzzing run of the lookup.
 set -eu
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -15,4 +16,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHORONE_SANITIZE=ON \
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+# Differential fuzzing of the table scan against a plain model (clang).
+tests/fuzz/run_fuzz.sh 60
 echo "All tests passed."
