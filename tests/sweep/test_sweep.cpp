@@ -1,7 +1,8 @@
 // Bad input to the lookup and the Convert command: folders for tables, a
 // table replaced during a run, huge lines, NUL bytes, Ctrl+Z, values without
-// digits, huge inputs. Each case checks the outcome and that db/ is left
-// exactly as it was (same entries, bytes and modification times).
+// digits, huge inputs. Each case checks the outcome and that the table
+// folder is left exactly as it was (same entries, bytes and modification
+// times).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,7 +28,7 @@ const std::string kError(kErrorMark);
 const std::string kHeisei = "\x95\xBD\x90\xAC";  // 平成
 const std::size_t kMiB = std::size_t{1} << 20;
 
-// Every entry under db/: kind, bytes and modification time.
+// Every entry of the folder holding db/: kind, bytes and modification time.
 struct TEntry {
   bool folder;
   std::string bytes;
@@ -37,7 +38,7 @@ struct TEntry {
 
 std::map<std::string, TEntry> Snapshot(const TTableDir& dir) {
   std::map<std::string, TEntry> entries;
-  for (const auto& e : fs::recursive_directory_iterator(dir.path() / "db")) {
+  for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
     TEntry entry{e.is_directory(), {}, e.last_write_time()};
     if (!entry.folder) {
       std::ifstream in(e.path(), std::ios::binary);
@@ -111,7 +112,7 @@ TEST_P(BadTable, LookupAndConvertKeepTheRules) {
   EXPECT_EQ(rows.messages, 0);
   for (int row = 1; row <= kRowCount; ++row)
     EXPECT_EQ(rows.Field(row), c.status == lsFound ? c.result : kError) << "row " << row;
-  EXPECT_TRUE(Snapshot(dir) == before) << "db/ changed";
+  EXPECT_TRUE(Snapshot(dir) == before) << "tables changed";
 }
 
 const std::size_t kPiece = kMaxPieceBytes;
@@ -173,7 +174,7 @@ TEST(Sweep, TableThatIsAFolder) {
   EXPECT_EQ(rows.messages, 1);
   EXPECT_EQ(rows.Field(1), "2010");
   for (int row = 2; row <= kRowCount; ++row) EXPECT_EQ(rows.Field(row), "") << row;
-  EXPECT_TRUE(Snapshot(dir) == before) << "db/ changed";
+  EXPECT_TRUE(Snapshot(dir) == before) << "tables changed";
 
   // Both tables folders: the empty rows already stop at row 1.
   dir.Remove("db2");
@@ -184,7 +185,7 @@ TEST(Sweep, TableThatIsAFolder) {
   ConvertRows(empty, dir.root());
   EXPECT_EQ(empty.messages, 1);
   for (int row = 1; row <= kRowCount; ++row) EXPECT_EQ(empty.Field(row), "") << row;
-  EXPECT_TRUE(Snapshot(dir) == folders) << "db/ changed";
+  EXPECT_TRUE(Snapshot(dir) == folders) << "tables changed";
 }
 
 // Each row opens the table afresh: a table changed while row k shows its
@@ -257,7 +258,7 @@ TEST(Sweep, HugeInputsAreErrors) {
   const std::array<std::string, kRowCount> want = {kError, "H22", kError, kError, "H23",
                                                    kError, "", "", "", ""};
   for (int row = 1; row <= kRowCount; ++row) EXPECT_EQ(rows.Field(row), want[row - 1]) << row;
-  EXPECT_TRUE(Snapshot(dir) == before) << "db/ changed";
+  EXPECT_TRUE(Snapshot(dir) == before) << "tables changed";
 }
 
 }  // namespace

@@ -6,20 +6,21 @@ set -u
 cli=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-mkdir "$dir/db"
+tab=$dir/tables  # -C folder; everything else stays outside it
+mkdir -p "$tab/db"
 # db1: 1596,平成1 ... 2087,平成492; db2 the other way round, CR LF lines.
 awk 'BEGIN { for (y = 1596; y <= 2087; y++) printf "%d,平成%d\n", y, y - 1595 }' |
-  iconv -f UTF-8 -t CP932 > "$dir/db/db1"
+  iconv -f UTF-8 -t CP932 > "$tab/db/db1"
 awk 'BEGIN { for (y = 1596; y <= 2087; y++) printf "平成%d,%d\r\n", y - 1595, y }' |
-  iconv -f UTF-8 -t CP932 > "$dir/db/db2"
-tables() { stat -c '%n %s %y' "$dir"/db/*; cksum "$dir"/db/*; }
+  iconv -f UTF-8 -t CP932 > "$tab/db/db2"
+tables() { find "$tab" -exec stat -c '%n %s %y' {} +; cksum "$tab"/db/*; }
 tables > "$dir/tables.before"
 
 fails=0
 fail() { printf 'FAIL %s\n' "$*"; fails=$((fails + 1)); }
 # run NAME INPUT: converts INPUT into $dir/out, checks status and tables.
 run() {
-  "$cli" -C "$dir" < "$2" > "$dir/out" 2> "$dir/err"
+  "$cli" -C "$tab" < "$2" > "$dir/out" 2> "$dir/err"
   rc=$?
   [ "$rc" -eq 0 ] || fail "$1: exit status $rc: $(head -c 300 "$dir/err")"
   [ -s "$dir/err" ] && fail "$1: wrote to standard error: $(head -c 300 "$dir/err")"
