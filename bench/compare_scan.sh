@@ -23,5 +23,6 @@ needle=H2088
 set -- "grep -F -c $needle $dir/db/db2" "$cli -C $dir $needle"
 command -v rg >/dev/null && set -- "$@" "rg -F -c $needle $dir/db/db2"
 hyperfine -N -i -w 3 -r 30 --export-json "$dir/times.json" --export-markdown "$results" "$@"
-awk -F'[:,]' '/"command"/ { cmd = $0 } /"mean"/ { gsub(/ /, "", $2); print $2, cmd }' "$dir/times.json" |
-  awk 'NR == 1 { base = $1 } { printf "%.2f x grep  %s\n", $1 / base, $0 }'
+awk -F'"' '/"command"/ { cmd = $4 } /"mean"/ { split($0, a, ":"); gsub(/[ ,]/, "", a[2]); print a[2], cmd }' \
+  "$dir/times.json" |
+  awk 'NR == 1 { base = $1 } { t = $1; $1 = ""; printf "%.2f x grep  %7.1f ms %s\n", t / base, t * 1000, $0 }'
