@@ -3,6 +3,7 @@
 #  1. CLI not-found scan of a 64 MiB table vs grep -F -c and rg -F -c
 #  2. one Convert run of ten rows vs ten open + read + close of the table
 #  3. window start-up to first shown frame, and peak RSS, vs a bare Qt window
+#     (and vs the same with one line of Japanese text, which loads the fonts)
 # Needs hyperfine, xvfb-run and xdotool. Usage: bench/compare_all.sh [build dir]
 set -eu
 cd "$(dirname "$0")/.."
@@ -40,7 +41,16 @@ cat > "$tmp/start.sh" <<'EOS'
 # (polled every 10 ms; xdotool's own --sync waits in 0.5 s steps, and
 # polling without a pause exhausts the X server's client slots).
 "$1" & pid=$!
-until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do sleep 0.01; done
+tries=0
+until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do
+  tries=$((tries + 1))
+  if [ $tries -gt 1000 ] || ! kill -0 $pid 2>/dev/null; then
+    echo "start.sh: no window from $1" >&2
+    kill $pid 2>/dev/null
+    exit 1
+  fi
+  sleep 0.01
+done
 grep VmHWM /proc/$pid/status | awk '{ print $2 }' >> "$3"
 kill $pid; wait $pid 2>/dev/null || true
 EOS
@@ -48,17 +58,21 @@ chmod +x "$tmp/start.sh"
 cat > "$tmp/inner.sh" <<EOS
 #!/bin/sh
 cd "$PWD"
-hyperfine -N -w 3 -r 20 --export-markdown "$tmp/start.md" \
+hyperfine -N -w 3 -r 20 --show-output --export-markdown "$tmp/start.md" \
   "$tmp/start.sh $build/ui/horone ^ホロネ\$ $tmp/rss-horone" \
-  "$tmp/start.sh $build/bench/horone_bare_window ^bare-window\$ $tmp/rss-bare" > "$tmp/start.txt"
+  "$tmp/start.sh $build/bench/horone_bare_window ^bare-window\$ $tmp/rss-bare" \
+  "$tmp/start.sh $build/bench/horone_bare_label_window ^bare-label-window\$ $tmp/rss-label" \
+  > "$tmp/start.txt"
 EOS
 chmod +x "$tmp/inner.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inner.sh"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$tmp/inner.sh"
 cat "$tmp/start.md" >> "$out"
 rss_h=$(sort -n "$tmp/rss-horone" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
 rss_b=$(sort -n "$tmp/rss-bare" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+rss_l=$(sort -n "$tmp/rss-label" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
 {
   echo
-  echo "    peak RSS (median): horone $rss_h KiB, bare window $rss_b KiB, $(awk -v a="$rss_h" -v b="$rss_b" 'BEGIN { printf "%.2f", a / b }') x bare"
+  echo "    peak RSS (median): horone $rss_h KiB; bare window $rss_b KiB ($(awk -v a="$rss_h" -v b="$rss_b" 'BEGIN { printf "%.2f", a / b }') x);" \
+    "bare window with one line of Japanese text $rss_l KiB ($(awk -v a="$rss_h" -v b="$rss_l" 'BEGIN { printf "%.2f", a / b }') x)"
 } >> "$out"
 cat "$out"
