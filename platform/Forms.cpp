@@ -98,11 +98,10 @@ void TForm::Loaded() {
     const QString name = action->property("actionClass").toString();
     for (const TNamedAction& known : kActionClasses) {
       if (name != QLatin1String(known.name)) continue;
-      actions_.push_back({action, known.actionClass});
-      connect(action, &QAction::triggered, this, [this, action] {
-        for (const TStandardAction& standard : actions_)
-          if (standard.action == action)
-            Application->Fire([this, standard](TObject*) { ExecuteAction(standard); }, action);
+      const TStandardAction standard{action, known.actionClass};
+      actions_.push_back(standard);
+      connect(action, &QAction::triggered, this, [this, standard] {
+        Application->Fire([this, standard](TObject*) { ExecuteAction(standard); }, standard.action);
       });
     }
   }

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kMaxKeyBytes = 19;     // a year text fills a 20-byte slot
-constexpr int kMaxValueBytes = 19;   // so does a result text
 constexpr int kMaxEraYears = 99;     // kanji numerals up to 九十九
 
 struct Era {
@@ -169,12 +167,12 @@ class Tables {
   bool Add(const QString& key, const QString& value) {
     const std::optional<QByteArray> k = Encode(key), v = Encode(value);
     if (!k || !v) return Reject(key, "not representable in code page 932");
-    if (k->isEmpty() || k->size() > kMaxKeyBytes)
+    if (k->isEmpty() || std::size_t(k->size()) > horone::kMaxTextBytes)
       return Reject(key, "key must be 1 to 19 bytes");
     for (char c : *k)
       if (c == ',' || c == '\n' || c == '\r' || c == '\x1a' || c == '\0')
         return Reject(key, "key holds a separator byte");
-    if (v->size() > kMaxValueBytes || !IsCutValue(*v) || v->contains(','))
+    if (!IsCutValue(*v) || v->contains(','))
       return Reject(key, "value must be a prefix and one run of ASCII digits, at most 19 bytes");
     if (!keys_.insert(k->toStdString()).second) return Reject(key, "duplicate key");
     const std::string_view keyBytes(k->constData(), static_cast<std::size_t>(k->size()));
@@ -188,21 +186,19 @@ class Tables {
 
  private:
   static std::optional<QByteArray> Encode(const QString& text) {
-    QStringEncoder encoder("CP932");
+    QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
     if (!encoder.isValid()) return std::nullopt;
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError()) return std::nullopt;
     return bytes;
   }
 
-  // True when the value ends with its first run of ASCII digits.
+  // True when the lookup's cut keeps the whole value (so it ends with its
+  // first run of ASCII digits and fits a result text).
   static bool IsCutValue(const QByteArray& v) {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    qsizetype i = 0;
-    while (i < v.size() && !isDigit(v[i])) ++i;
-    if (i == v.size()) return false;
-    while (i < v.size() && isDigit(v[i])) ++i;
-    return i == v.size();
+    horone::TResultText kept;
+    return horone::CutAfterDigits(std::string_view(v.constData(), std::size_t(v.size())), kept) &&
+           kept.length == std::size_t(v.size());
   }
 
   static bool Reject(const QString& key, const char* why) {

@@ -29,14 +29,24 @@ void TForm1::StatusBar1Hint(TObject* /*Sender*/) {
 
 namespace {
 
+using TRowFields = std::array<TEdit*, horone::kRowCount>;
+
+// Rows 1 to 10: input fields Edit1, Edit3 ... Edit19; result fields
+// Edit2, Edit4 ... Edit20.
+TRowFields InputFields(TForm1& form) {
+  return {form.Edit1, form.Edit3, form.Edit5, form.Edit7, form.Edit9,
+          form.Edit11, form.Edit13, form.Edit15, form.Edit17, form.Edit19};
+}
+
+TRowFields ResultFields(TForm1& form) {
+  return {form.Edit2, form.Edit4, form.Edit6, form.Edit8, form.Edit10,
+          form.Edit12, form.Edit14, form.Edit16, form.Edit18, form.Edit20};
+}
+
 // The Convert command's row operations on the real fields.
 class TFieldRows : public horone::TRowOperations {
  public:
-  explicit TFieldRows(TForm1& form)
-      : inputs_{form.Edit1, form.Edit3, form.Edit5, form.Edit7, form.Edit9,
-                form.Edit11, form.Edit13, form.Edit15, form.Edit17, form.Edit19},
-        results_{form.Edit2, form.Edit4, form.Edit6, form.Edit8, form.Edit10,
-                 form.Edit12, form.Edit14, form.Edit16, form.Edit18, form.Edit20} {}
+  explicit TFieldRows(TForm1& form) : inputs_(InputFields(form)), results_(ResultFields(form)) {}
 
   std::string ReadInput(int row) override { return inputs_.at(row - 1)->Text; }
 
@@ -53,8 +63,8 @@ class TFieldRows : public horone::TRowOperations {
   }
 
  private:
-  std::array<TEdit*, horone::kRowCount> inputs_;
-  std::array<TEdit*, horone::kRowCount> results_;
+  TRowFields inputs_;
+  TRowFields results_;
 };
 
 }  // namespace
@@ -77,9 +87,8 @@ constexpr char kResetCaption[] = "\x8A\x6D\x94\x46";  // 確認
 
 void TForm1::Button2Click(TObject* /*Sender*/) {
   if (MessageBoxA(nullptr, kResetText, kResetCaption, MB_YESNO) != IDYES) return;
-  for (TEdit* input : {Edit1, Edit3, Edit5, Edit7, Edit9, Edit11, Edit13, Edit15, Edit17, Edit19})
-    input->Text = "";
-  for (TEdit* result : {Edit2, Edit4, Edit6, Edit8, Edit10, Edit12, Edit14, Edit16, Edit18, Edit20}) {
+  for (TEdit* input : InputFields(*this)) input->Text = "";
+  for (TEdit* result : ResultFields(*this)) {
     result->Color = cl3DLight;
     result->Text = "";
   }

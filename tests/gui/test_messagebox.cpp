@@ -28,6 +28,15 @@ struct TSeen {
   bool modal = false;
   bool openAfterEscAndClose = false;
   QString typedMeanwhile;
+
+  void Record(QMessageBox* box) {
+    found = true;
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) buttons << box->standardButton(button);
+    defaultButton = box->standardButton(box->defaultButton());
+  }
 };
 
 enum TAnswerBy { abEnter, abClickNo, abEsc, abClose };
@@ -67,12 +76,7 @@ class TestMessageBox : public QObject {
     QTimer::singleShot(0, [&] {
       QMessageBox* box = OpenBox();
       if (!box) return;
-      seen.found = true;
-      seen.title = box->windowTitle();
-      seen.text = box->text();
-      seen.icon = box->icon();
-      for (QAbstractButton* button : box->buttons()) seen.buttons << box->standardButton(button);
-      seen.defaultButton = box->standardButton(box->defaultButton());
+      seen.Record(box);
       seen.modal = QApplication::activeModalWidget() != nullptr;
       if (type == MB_YESNO) {
         QTest::keyClick(box, Qt::Key_Escape);
@@ -140,11 +144,7 @@ class TestMessageBox : public QObject {
     QTimer::singleShot(0, [&] {
       QMessageBox* box = OpenBox();
       if (!box) return;
-      seen.found = true;
-      seen.title = box->windowTitle();
-      seen.text = box->text();
-      seen.icon = box->icon();
-      for (QAbstractButton* button : box->buttons()) seen.buttons << box->standardButton(button);
+      seen.Record(box);
       seen.modal = QApplication::activeModalWidget() == box;
       box->buttons().constFirst()->click();
     });
