@@ -282,6 +282,16 @@ void TForm::SetActiveControl(QWidget* control) {
 }
 
 void TForm::setVisible(bool visible) {
+  if (visible && !windowHandle()) {
+    // The window system learns the final (fixed) size before the window
+    // appears: a window manager that reads it later may keep a maximise
+    // button it no longer honours.
+    ensurePolished();
+    if (layout()) layout()->activate();
+    create();
+    if (fixedSize_)
+      connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::FreeSize);
+  }
   if (visible && centreOnShow_ && !centred_) {
     centred_ = true;
     if (layout()) layout()->activate();
@@ -291,11 +301,6 @@ void TForm::setVisible(bool visible) {
       area.moveCenter(screen->availableGeometry().center());
       move(area.topLeft());
     }
-  }
-  if (visible && !windowHandle()) {
-    create();
-    if (fixedSize_)
-      connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::FreeSize);
   }
   // Any other form opens over the main form and stays over it.
   if (visible && !isVisible()) {
@@ -534,10 +539,11 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-    disconnect(paste, &QAction::triggered, nullptr, nullptr);
-    connect(paste, &QAction::triggered, this, [this] { Paste(); });
-  }
+  // The menu's paste entry is the one bound to QLineEdit::paste.
+  for (QAction* entry : menu->actions())
+    if (disconnect(entry, &QAction::triggered, this, &QLineEdit::paste) ||
+        disconnect(entry, SIGNAL(triggered()), this, SLOT(paste())))
+      connect(entry, &QAction::triggered, this, [this] { Paste(); });
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
 }
