@@ -103,11 +103,5 @@ class TestWayland : public QObject {
   std::optional<TTableFolder> folder_;
 };
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  Application->Initialize();
-  Application->Title = QStringLiteral("ホロネ");
-  TestWayland test;
-  return QTest::qExec(&test, argc, argv);
-}
+HORONE_GUI_TEST_MAIN(TestWayland)
 #include "test_wayland.moc"
