@@ -53,6 +53,18 @@ class TestMainWindow : public QObject {
     QGuiApplication::clipboard()->clear();
   }
 
+  // Maximised by whatever means, the window is restored at its own size
+  // and keeps its rows.
+  void cannotBeMaximised() {
+    const QSize size = Form1->size();
+    Form1->Edit1->Text = "2010";
+    Form1->showMaximized();
+    QTRY_VERIFY(!Form1->isMaximized());
+    QCOMPARE(Form1->size(), size);
+    QCOMPARE(Form1->maximumSize(), size);
+    QCOMPARE(TextOf(Form1->Edit1), QStringLiteral("2010"));
+  }
+
   void startState() {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("ホロネ"));
     QCOMPARE(Form1->centralWidget()->size(), QSize(396, 435));
