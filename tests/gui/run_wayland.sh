@@ -4,7 +4,8 @@
 # PROGRAM's status.
 set -u
 command -v weston >/dev/null || { echo "weston is not installed"; exit 1; }
-runtime=$(mktemp -d)  # mode 0700, as weston requires
+runtime=$(mktemp -d)
+chmod 0700 "$runtime"  # weston refuses a runtime folder others can read
 socket=horone-test-$$
 trap 'kill "$weston" 2>/dev/null; wait "$weston" 2>/dev/null; rm -rf "$runtime"' EXIT
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket" \
