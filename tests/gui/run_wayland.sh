@@ -5,7 +5,7 @@
 set -u
 command -v weston >/dev/null || { echo "weston is not installed"; exit 1; }
 runtime=$(mktemp -d)
-chmod 0700 "$runtime"  # weston refuses a runtime folder others can read
+chmod 0700 "$runtime"  # weston wants a runtime folder only its user can read
 socket=horone-test-$$
 trap 'kill "$weston" 2>/dev/null; wait "$weston" 2>/dev/null; rm -rf "$runtime"' EXIT
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket" \
