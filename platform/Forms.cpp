@@ -103,6 +103,9 @@ QString WithoutAccessKey(const QString& caption) {
   return out;
 }
 
+// The window states a form of fixed size does not take.
+constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 QKeySequence ShortCutOf(const QObject* object) {
   return QKeySequence::fromString(object->property("shortCut").toString(),
                                   QKeySequence::PortableText);
@@ -283,11 +286,6 @@ void TForm::SetActiveControl(QWidget* control) {
 
 void TForm::setVisible(bool visible) {
   if (visible && !windowHandle()) {
-    // The window system learns the final (fixed) size before the window
-    // appears: a window manager that reads it later may keep a maximise
-    // button it no longer honours.
-    ensurePolished();
-    if (layout()) layout()->activate();
     create();
     if (fixedSize_)
       connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::FreeSize);
@@ -314,7 +312,7 @@ void TForm::setVisible(bool visible) {
 void TForm::FreeSize(Qt::WindowStates states) {
   // A Wayland compositor ends the connection when a maximised surface
   // keeps another size; elsewhere the fixed size simply stays.
-  if (sizeFreed_ || !(states & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+  if (sizeFreed_ || !(states & kEnlarged) ||
       !QGuiApplication::platformName().startsWith(u"wayland"))
     return;
   sizeFreed_ = true;
@@ -322,7 +320,7 @@ void TForm::FreeSize(Qt::WindowStates states) {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   // A request the compositor does not grant leaves the size unchanged.
   QTimer::singleShot(2000, this, [this] {
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (!(windowState() & kEnlarged)) {
       windowHandle()->setWindowStates(windowState());
       KeepFixedSize();
     }
@@ -340,16 +338,16 @@ void TForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // The form cannot be maximised: whatever maximised it, it is restored.
   if (event->type() == QEvent::WindowStateChange && fixedSize_ &&
-      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+      (windowState() & kEnlarged))
     QTimer::singleShot(0, this, [this] {
-      setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+      setWindowState(windowState() & ~kEnlarged);
     });
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // Back at its own size once the window system has restored it.
-  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) KeepFixedSize();
+  if (!(windowState() & kEnlarged)) KeepFixedSize();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
