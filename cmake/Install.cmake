@@ -6,7 +6,9 @@
 #   share/applications/<id>.desktop
 #   share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{16x16,32x32}/apps/horone.png
+#   share/icons/hicolor/scalable/apps/horone.svg
 #   share/doc/horone/copyright
+#   manual pages, changelog, lintian overrides (Manuals.cmake)
 
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/HoroneDesktop.cmake)
@@ -42,6 +44,16 @@ if(TARGET horone)
     list(APPEND HORONE_ICON_PNGS ${png})
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
+  # The scalable icon: the 32 px picture, a square for each pixel.
+  set(svg ${PROJECT_BINARY_DIR}/icons/scalable/horone.svg)
+  add_custom_command(OUTPUT ${svg}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/scalable
+    COMMAND horone-xpm2png ${PROJECT_SOURCE_DIR}/ui/images/horone32.xpm ${svg}
+    DEPENDS horone-xpm2png ${PROJECT_SOURCE_DIR}/ui/images/horone32.xpm
+    COMMENT "Writing the scalable icon"
+    VERBATIM)
+  list(APPEND HORONE_ICON_PNGS ${svg})
+  install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   add_custom_target(horone-icons ALL DEPENDS ${HORONE_ICON_PNGS})
   if(TARGET horone_artwork_tests)
     add_dependencies(horone_artwork_tests horone-icons)
@@ -90,7 +102,11 @@ if(TARGET horone)
   # Qt's own texts (message box buttons, context menus) in Japanese; the
   # program starts without it, in English.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
-  # The face drawn for the windows' font (IPAPGothic is the fallback).
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-vlgothic)
+  # The face drawn for the windows' font (IPAPGothic is the fallback);
+  # Qt's Wayland plugin, without which a Wayland desktop runs the window
+  # through XWayland.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-vlgothic, qt6-wayland")
 endif()
 include(CPack)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Manuals.cmake)

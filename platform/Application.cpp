@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QFont>
 #include <QHelpEvent>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -31,8 +33,12 @@ constexpr const char* kFormFontSubstitutes[] = {"VL PGothic", "IPAPGothic"};
 // Qt's translation of its own texts.
 constexpr char kQtTranslation[] = "qtbase_ja";
 
-// The program icon, as the resource compiler stores it.
+// The program icon, as the resource compiler stores it, in its two drawn
+// sizes; the window system is also offered larger ones, each pixel of the
+// 32-pixel picture a square, as the scalable icon draws it.
 constexpr char kProgramIcon[] = ":/images/horone32.xpm";
+constexpr char kSmallProgramIcon[] = ":/images/horone16.xpm";
+constexpr int kScaledIconSizes[] = {48, 64, 128, 256};
 
 // Tooltips come after 500 ms of rest and stay for 2500 ms.
 constexpr int kHintPause = 500;
@@ -117,7 +123,15 @@ void TApplication::Initialize() {
   // the same face, so that one Japanese font is loaded, not two.
   QFont::insertSubstitutions(QApplication::font().family(), substitutes);
   QApplication::setStyle(new TPlatformStyle);
-  QApplication::setWindowIcon(QIcon(kProgramIcon));
+  QIcon icon(kSmallProgramIcon);
+  const QImage picture(kProgramIcon);
+  icon.addPixmap(QPixmap::fromImage(picture));
+  for (int size : kScaledIconSizes)
+    icon.addPixmap(QPixmap::fromImage(picture.scaled(size, size)));
+  QApplication::setWindowIcon(icon);
+  // The launcher's id names the window: Wayland app id, X11 window class.
+  QGuiApplication::setDesktopFileName(QStringLiteral(HORONE_APP_ID));
+  QCoreApplication::setApplicationName(QStringLiteral(HORONE_APP_ID));
   qApp->installEventFilter(this);
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
           this, &TApplication::Idle);

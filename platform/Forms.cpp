@@ -3,17 +3,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -98,6 +103,9 @@ QString WithoutAccessKey(const QString& caption) {
   return out;
 }
 
+// The window states a form of fixed size does not take.
+constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 QKeySequence ShortCutOf(const QObject* object) {
   return QKeySequence::fromString(object->property("shortCut").toString(),
                                   QKeySequence::PortableText);
@@ -142,7 +150,16 @@ void TForm::Loaded() {
     if (border == u"bsSingle") flags |= Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fixedSize_ = true;
   }
+  // The form's own icon (its title bar's) with the program icon's other
+  // sizes, for the window system to choose from.
+  QIcon icon = windowIcon();
+  const QList<QSize> own = icon.availableSizes();
+  const QIcon program = QApplication::windowIcon();
+  for (const QSize& size : program.availableSizes())
+    if (!own.contains(size)) icon.addPixmap(program.pixmap(size));
+  setWindowIcon(icon);
   centreOnShow_ = property("position").toString() == u"poScreenCenter";
   if (const std::optional<TColor> formColor = ColorOf(this, this))
     setBackgroundRole(ColorRole(*formColor));
@@ -268,6 +285,11 @@ void TForm::SetActiveControl(QWidget* control) {
 }
 
 void TForm::setVisible(bool visible) {
+  if (visible && !windowHandle()) {
+    create();
+    if (fixedSize_)
+      connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::FreeSize);
+  }
   if (visible && centreOnShow_ && !centred_) {
     centred_ = true;
     if (layout()) layout()->activate();
@@ -278,7 +300,54 @@ void TForm::setVisible(bool visible) {
       move(area.topLeft());
     }
   }
+  // Any other form opens over the main form and stays over it.
+  if (visible && !isVisible()) {
+    const TForm* main = Application->MainForm();
+    if (main && main != this && main->windowHandle())
+      windowHandle()->setTransientParent(main->windowHandle());
+  }
   QMainWindow::setVisible(visible);
+}
+
+void TForm::FreeSize(Qt::WindowStates states) {
+  // A Wayland compositor ends the connection when a maximised surface
+  // keeps another size; elsewhere the fixed size simply stays.
+  if (sizeFreed_ || !(states & kEnlarged) ||
+      !QGuiApplication::platformName().startsWith(u"wayland"))
+    return;
+  sizeFreed_ = true;
+  layout()->setSizeConstraint(QLayout::SetMinimumSize);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // A request the compositor does not grant leaves the size unchanged.
+  QTimer::singleShot(2000, this, [this] {
+    if (!(windowState() & kEnlarged)) {
+      windowHandle()->setWindowStates(windowState());
+      KeepFixedSize();
+    }
+  });
+}
+
+void TForm::KeepFixedSize() {
+  if (!sizeFreed_ || size() != minimumSize()) return;
+  sizeFreed_ = false;
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  layout()->activate();
+}
+
+void TForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The form cannot be maximised: whatever maximised it, it is restored.
+  if (event->type() == QEvent::WindowStateChange && fixedSize_ &&
+      (windowState() & kEnlarged))
+    QTimer::singleShot(0, this, [this] {
+      setWindowState(windowState() & ~kEnlarged);
+    });
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // Back at its own size once the window system has restored it.
+  if (!(windowState() & kEnlarged)) KeepFixedSize();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -350,7 +419,10 @@ void TForm::ExecuteAction(const TStandardAction& standard) {
       if (edit) edit->copy();
       break;
     case acEditPaste:
-      if (writable) edit->paste();
+      if (auto* own = qobject_cast<TEdit*>(edit))
+        own->Paste();
+      else if (writable)
+        edit->paste();
       break;
     case acEditDelete:
       if (writable && edit->hasSelectedText()) edit->del();
@@ -414,6 +486,64 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
   if (event->reason() != Qt::MenuBarFocusReason) return QLineEdit::focusOutEvent(event);
   QFocusEvent asPopup(QEvent::FocusOut, Qt::PopupFocusReason);
   QLineEdit::focusOutEvent(&asPopup);
+}
+
+namespace {
+
+// The next tab stop after `edit` if it is a writable edit box.
+TEdit* NextEditInTabOrder(QWidget* edit) {
+  for (QWidget* w = edit->nextInFocusChain(); w && w != edit; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled()) continue;
+    auto* next = qobject_cast<TEdit*>(w);
+    return next && !next->isReadOnly() ? next : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TEdit::PasteText(const QString& text) {
+  if (isReadOnly() || (text.isEmpty() && !hasSelectedText())) return;
+  static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines = (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).split(lineBreak);
+  if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();  // the last line's break
+  insert(lines.front());
+  TEdit* edit = this;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    edit = NextEditInTabOrder(edit);
+    if (!edit) break;
+    edit->selectAll();
+    edit->insert(lines[i]);
+  }
+}
+
+void TEdit::Paste(QClipboard::Mode mode) { PasteText(QGuiApplication::clipboard()->text(mode)); }
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (!event->matches(QKeySequence::Paste)) return QLineEdit::keyPressEvent(event);
+  Paste();
+  event->accept();
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+    return QLineEdit::mouseReleaseEvent(event);
+  if (!isReadOnly()) {
+    deselect();
+    Paste(QClipboard::Selection);
+  }
+  event->accept();
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  // The menu's paste entry is the one bound to QLineEdit::paste.
+  for (QAction* entry : menu->actions())
+    if (disconnect(entry, &QAction::triggered, this, &QLineEdit::paste) ||
+        disconnect(entry, SIGNAL(triggered()), this, SLOT(paste())))
+      connect(entry, &QAction::triggered, this, [this] { Paste(); });
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 // - Tooltip: the event filter shows a control's short hint for 2.5 s.
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPalette>
@@ -226,6 +227,8 @@ class TForm : public QMainWindow {
   void Loaded();
   void setVisible(bool visible) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct TStandardAction {
@@ -236,6 +239,11 @@ class TForm : public QMainWindow {
   void ExecuteAction(const TStandardAction& standard);
   QLineEdit* TargetEdit() const;
   void FocusChanged(QWidget* old, QWidget* now);
+  // A form of fixed size that the window system maximises anyway: its size
+  // is freed before the maximised size arrives (a Wayland compositor
+  // insists on it), then the form is restored and fixed again.
+  void FreeSize(Qt::WindowStates states);
+  void KeepFixedSize();
 
   TComponent* owner_;
   // The edit box that had the focus when the menu bar took it (keyboard
@@ -247,6 +255,8 @@ class TForm : public QMainWindow {
   QEventLoop* modalLoop_ = nullptr;
   bool centred_ = false;
   bool centreOnShow_ = false;
+  bool fixedSize_ = false;  // borderStyle bsSingle or bsDialog
+  bool sizeFreed_ = false;
 };
 
 // An edit box whose Text is code page 932 and whose Color is a system colour.
@@ -264,9 +274,21 @@ class TEdit : public QLineEdit {
   TProperty<TEdit, std::string, &TEdit::GetText, &TEdit::SetText> Text{this};
   TProperty<TEdit, TColor, &TEdit::GetColor, &TEdit::SetColor> Color{this};
 
+  // Paste as a single-line box does: the text up to its first line break,
+  // without a byte-order mark. The lines after it go on into the edit boxes
+  // that follow in tab order, one each (a column copied from a table),
+  // each box keeping its own undo. A read-only box changes nothing.
+  void PasteText(const QString& text);
+  void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+
  protected:
   void changeEvent(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // Every way of pasting goes through Paste: Shift+Insert, the middle
+  // button's selection, the context menu.
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ApplyColor();

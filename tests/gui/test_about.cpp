@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 
@@ -123,6 +124,7 @@ class TestAbout : public QObject {
           QCOMPARE(box->windowModality(), Qt::ApplicationModal);
           QCOMPARE(QApplication::activeWindow(), box);
           QCOMPARE(QApplication::focusWidget(), box->OKButton);
+          QCOMPARE(box->windowHandle()->transientParent(), Form1->windowHandle());
           ClickInWindow(box->OKButton);
         });
     QVERIFY(opening.seen);

@@ -53,12 +53,30 @@ class TestMainWindow : public QObject {
     QGuiApplication::clipboard()->clear();
   }
 
+  // Maximised by whatever means, the window is restored at its own size
+  // and keeps its rows.
+  void cannotBeMaximised() {
+    const QSize size = Form1->size();
+    Form1->Edit1->Text = "2010";
+    Form1->showMaximized();
+    QTRY_VERIFY(!Form1->isMaximized());
+    QCOMPARE(Form1->size(), size);
+    QCOMPARE(Form1->maximumSize(), size);
+    QCOMPARE(TextOf(Form1->Edit1), QStringLiteral("2010"));
+  }
+
   void startState() {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("ホロネ"));
     QCOMPARE(Form1->centralWidget()->size(), QSize(396, 435));
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+    // The title bar's 16 px picture, and every size the launcher draws.
+    const QIcon icon = Form1->windowIcon();
+    QCOMPARE(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(QStringLiteral(":/images/horone16.xpm")).convertToFormat(QImage::Format_ARGB32));
+    for (int size : {32, 48, 64, 128, 256})
+      QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
     QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
     QCOMPARE(Form1->StatusBar1->currentMessage(), QString());
     for (QAction* action : {Form1->EditUndo1, Form1->EditCut1, Form1->EditCopy1, Form1->EditDelete1})

@@ -26,6 +26,15 @@ check_root() {
     cmp -s "$src/db/$t" "$root$data/db/$t" || fail "$data/db/$t differs from db/$t"
   done
   [ -f "$root$prefix/share/doc/horone/copyright" ] || fail "share/doc/horone/copyright not installed"
+  [ -f "$root$prefix/share/doc/horone/changelog.gz" ] || fail "share/doc/horone/changelog.gz not installed"
+  # The manual pages, as man shows them, without a formatter's warning.
+  pages=horone-convert
+  [ "$gui" = 1 ] && pages="$pages horone"
+  for page in $pages; do
+    shown=$(MANWIDTH=80 man --warnings -E UTF-8 -M "$root$prefix/share/man" "$page" 2>"$scratch/man.err")
+    case "$shown" in *"$page"*) ;; *) fail "man $page shows nothing" ;; esac
+    [ -s "$scratch/man.err" ] && { cat "$scratch/man.err"; fail "man $page warns"; }
+  done
   expect "convert in the data folder" "平成22" \
     "$(cd "$root$data" && "$root$prefix/bin/horone-convert" 2010 2>&1)"
   expect "convert with -C" "2010" \
@@ -64,10 +73,9 @@ check_root() {
   else
     fail "launcher $id.desktop not installed"
   fi
-  for size in 16 32; do
-    cmp -s "$build/icons/${size}x$size/horone.png" \
-      "$root$prefix/share/icons/hicolor/${size}x$size/apps/horone.png" ||
-      fail "hicolor ${size}x$size icon missing or not the built one"
+  for icon in 16x16/horone.png 32x32/horone.png scalable/horone.svg; do
+    cmp -s "$build/icons/$icon" "$root$prefix/share/icons/hicolor/${icon%/*}/apps/${icon#*/}" ||
+      fail "hicolor $icon missing or not the built one"
   done
   [ -f "$root$prefix/share/metainfo/$id.metainfo.xml" ] || fail "metainfo not installed"
   grep -q "<release version=\"$VERSION\"" "$root$prefix/share/metainfo/$id.metainfo.xml" ||
@@ -107,6 +115,13 @@ case "$mode" in
     outside=$("$DPKG_DEB" -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' -e '^\./usr$')
     expect "files outside /usr" "" "$outside"
     "$DPKG_DEB" -x "$deb" "$scratch/root" || fail "dpkg-deb -x"
+    # lintian: no error, no warning (the overrides are installed with it).
+    if [ -n "${LINTIAN:-}" ]; then
+      tags=$("$LINTIAN" "$deb" 2>/dev/null)
+      expect "lintian" "" "$tags"
+    else
+      fail "lintian not found"
+    fi
     check_root "$scratch/root" /usr
     ;;
   *) echo "unknown mode $mode"; exit 2 ;;

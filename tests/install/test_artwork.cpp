@@ -2,12 +2,15 @@
 // resources, and the PNG icons written from them for installation.
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -111,6 +114,29 @@ TEST_P(Icons, InstalledPngMatchesArtwork) {
   EXPECT_FALSE(png.hasAlphaChannel());
   EXPECT_EQ(png.convertToFormat(QImage::Format_ARGB32),
             Load(icon.name).convertToFormat(QImage::Format_ARGB32));
+}
+
+// The scalable icon as a renderer draws it at the launcher's sizes: only the
+// icon's three colours (sharp, no smoothed edge), and at whole multiples of
+// 32 px exactly the 32 px picture with each pixel a square, as the window
+// offers its larger icons.
+TEST(ScalableIcon, SharpAtLauncherSizes) {
+  const QImage picture = Load("horone32");
+  const QSet<QRgb> colours{kBlack, kWhite, kGrey};
+  for (int size : {48, 64, 96, 128, 256}) {
+    const QString png = QStringLiteral("%1/scalable-%2.png").arg(QDir::tempPath()).arg(size);
+    const QString command = QStringLiteral("\"%1\" -w %2 -h %2 \"%3\" -o \"%4\"")
+                                .arg(QStringLiteral(HORONE_RSVG_CONVERT)).arg(size)
+                                .arg(QStringLiteral(HORONE_ICON_DIR "/scalable/horone.svg"), png);
+    ASSERT_EQ(std::system(command.toLocal8Bit().constData()), 0) << command.toStdString();
+    const QImage drawn = QImage(png).convertToFormat(QImage::Format_ARGB32);
+    QFile::remove(png);
+    ASSERT_EQ(drawn.size(), QSize(size, size));
+    EXPECT_EQ(Colours(drawn), colours) << size;
+    if (size % 32 == 0) {
+      EXPECT_EQ(drawn, picture.scaled(size, size).convertToFormat(QImage::Format_ARGB32)) << size;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Artwork, Icons,
