@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPadding = 3;    // around the icon, the title and each button
