@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "Platform.h"
+#include "TitleBar.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ void TForm::Loaded() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     fixedSize_ = true;
   }
+  if (TTitleBar::Wanted()) new TTitleBar(this);
   // The form's own icon (its title bar's) with the program icon's other
   // sizes, for the window system to choose from.
   QIcon icon = windowIcon();
@@ -287,6 +289,7 @@ void TForm::SetActiveControl(QWidget* control) {
 void TForm::setVisible(bool visible) {
   if (visible && !windowHandle()) {
     create();
+    if (auto* bar = findChild<TTitleBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->Created();
     if (fixedSize_)
       connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::FreeSize);
   }

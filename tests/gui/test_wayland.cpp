@@ -1,10 +1,13 @@
 // The windows on a Wayland compositor (run by run_wayland.sh under a
 // headless weston): the frame, a maximise request, the About box's parent,
 // the app id and a conversion.
+#include <QImage>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 
 #include "GuiTest.h"
+#include "TitleBar.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -35,6 +38,29 @@ void CheckFixedNormal(TForm* form, QSize size) {
   QVERIFY(!(form->windowHandle()->windowStates() & Qt::WindowMaximized));
 }
 
+// The form's own title bar, in place of Qt's frame, over the form's top
+// margin.
+void CheckTitleBar(TForm* form) {
+  auto* bar = form->findChild<TTitleBar*>();
+  QVERIFY(bar);
+  QVERIFY(form->windowHandle()->flags() & Qt::FramelessWindowHint);
+  QCOMPARE(form->windowHandle()->frameMargins(), QMargins());
+  QCOMPARE(bar->geometry(), QRect(0, 0, form->width(), bar->height()));
+  QCOMPARE(form->contentsMargins().top(), bar->height());
+}
+
+TTitleBar* TitleBarOf(TForm* form) {
+  CheckTitleBar(form);
+  return QTest::currentTestFailed() ? nullptr : form->findChild<TTitleBar*>();
+}
+
+// A click as the window system delivers it, on a title bar button.
+void ClickButton(TTitleBar* bar, TTitleBar::TButton button) {
+  QWidget* window = bar->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    bar->mapTo(window, bar->ButtonRect(button).center()));
+}
+
 }  // namespace
 
 class TestWayland : public QObject {
@@ -60,6 +86,41 @@ class TestWayland : public QObject {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(Form1->windowHandle()->minimumSize(), Form1->windowHandle()->maximumSize());
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.horone.horone"));
+  }
+
+  // Minimise and close: nothing is drawn where a maximise button would be.
+  void ownTitleBar() {
+    TTitleBar* bar = TitleBarOf(Form1);
+    QVERIFY(bar);
+    using B = TTitleBar;
+    QCOMPARE(bar->Buttons(), (QList<B::TButton>{B::tbMinimize, B::tbClose}));
+    QVERIFY(bar->ButtonRect(B::tbMaximize).isNull());
+    const QRect minimise = bar->ButtonRect(B::tbMinimize);
+    const QRect close = bar->ButtonRect(B::tbClose);
+    QVERIFY(minimise.isValid() && close.isValid() && minimise.right() < close.left());
+    // The stretch left of minimise, a button wide, is bare title bar.
+    const QImage image = bar->grab().toImage();
+    const QRect gap = minimise.translated(-minimise.width() - 2 * minimise.top(), 0);
+    const QRgb face = image.pixel(gap.left() - 1, 1);
+    const QPalette::ColorGroup group =
+        Form1->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    QCOMPARE(QColor(face), bar->palette().color(group, QPalette::Highlight));
+    for (int y = gap.top(); y <= gap.bottom(); ++y)
+      for (int x = gap.left(); x <= gap.right(); ++x) QCOMPARE(image.pixel(x, y), face);
+    QVERIFY(image.pixel(close.center()) != face);
+  }
+
+  void minimiseButton() {
+    Form1->Edit1->Text = "2010";
+    TTitleBar* bar = TitleBarOf(Form1);
+    QVERIFY(bar);
+    // xdg-shell reports no minimised state back: the request is what shows.
+    QSignalSpy states(Form1->windowHandle(), &QWindow::windowStateChanged);
+    ClickButton(bar, TTitleBar::tbMinimize);
+    QVERIFY(!states.isEmpty());
+    QCOMPARE(states[0][0].value<Qt::WindowState>(), Qt::WindowMinimized);
+    QTest::qWait(500);
+    QCOMPARE(std::string(Form1->Edit1->Text), "2010");
   }
 
   // The program goes on with its rows, at its own size.
@@ -93,10 +154,38 @@ class TestWayland : public QObject {
     QVERIFY(!AboutBox);
   }
 
+  // The dialog frame: a close button only, which closes the box.
+  void aboutBoxTitleBar() {
+    bool seen = false;
+    QTimer::singleShot(500, [&] {
+      TAboutBox* box = AboutBox;
+      QVERIFY(box && box->isVisible());
+      seen = true;
+      TTitleBar* bar = TitleBarOf(box);
+      if (!bar) QTest::mouseClick(box->OKButton, Qt::LeftButton);
+      QVERIFY(bar);
+      QCOMPARE(bar->Buttons(), QList<TTitleBar::TButton>{TTitleBar::tbClose});
+      ClickButton(bar, TTitleBar::tbClose);
+    });
+    Form1->HelpContextAction1->trigger();
+    QVERIFY(seen);
+    QVERIFY(!AboutBox);
+    QVERIFY(Form1->isVisible());
+  }
+
   void converts() {
     Form1->Edit1->Text = "2010";
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(TextOf(Form1->Edit2), QStringLiteral("平成22"));
+  }
+
+  // Last: closing the main window ends the program's loop.
+  void closeButton() {
+    TTitleBar* bar = TitleBarOf(Form1);
+    QVERIFY(bar);
+    ClickButton(bar, TTitleBar::tbClose);
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(Application->Terminated());
   }
 
  private:

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QMainWindow;
+
+// The title bar of a window whose frame is left to the program (Wayland,
+// where Qt's own frame offers a maximise button whatever the window asks
+// for): the window's icon and title, and only the buttons its flags name.
+// It lies over the window's top margin; a drag on it moves the window.
+class TTitleBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum TButton { tbMinimize, tbMaximize, tbClose };
+
+  // True where forms draw their own title bar.
+  static bool Wanted();
+  explicit TTitleBar(QMainWindow* window);
+  // Call once the window's native window exists, before it is shown.
+  void Created();
+
+  // The buttons offered, left to right, and where each is.
+  QList<TButton> Buttons() const;
+  QRect ButtonRect(TButton button) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  std::optional<TButton> ButtonAt(QPoint point) const;
+  void Press(TButton button);
+  void Place();
+  QMainWindow* window_;
+  std::optional<TButton> pressed_;
+};
