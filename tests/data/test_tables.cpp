@@ -71,6 +71,14 @@ bool Generate(const fs::path& eras, const fs::path& outDir, const fs::path& erro
   return rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
 }
 
+// Writes the era list into the folder and generates db/ beside it.
+void GenerateFrom(const TTableDir& dir, const char* erasText) {
+  const fs::path eras = dir.path() / "eras.txt";
+  std::ofstream(eras) << erasText;
+  ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err"))
+      << ReadFile(dir.path() / "err");
+}
+
 struct LookupCase {
   const char* input;     // UTF-8
   const char* expected;  // UTF-8; nullptr: not found
@@ -118,11 +126,8 @@ TEST(Generator, ReproducesShippedTables) {
 // A key of exactly 19 bytes is written and can be looked up.
 TEST(Generator, WritesKeysUpTo19Bytes) {
   TTableDir dir;
-  const fs::path eras = dir.path() / "eras.txt";
   // X + seven kanji = 15 bytes; "X一二三四五六七１年" is 19.
-  std::ofstream(eras) << "X一二三四五六七 1700 某天皇1年1月\nend 1700\n";
-  ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err"))
-      << ReadFile(dir.path() / "err");
+  ASSERT_NO_FATAL_FAILURE(GenerateFrom(dir, "X一二三四五六七 1700 某天皇1年1月\nend 1700\n"));
   TResultText result;
   const std::string key = Cp932("X一二三四五六七１年");
   ASSERT_EQ(key.size(), 19u);
@@ -136,16 +141,13 @@ TEST(Generator, WritesKeysUpTo19Bytes) {
 // its longest line, and years after last= have no era.
 TEST(Generator, FollowsTheSouthernCourtAndLeavesGaps) {
   TTableDir dir;
-  const fs::path eras = dir.path() / "eras.txt";
-  std::ofstream(eras) << "甲 1700 某天皇1年1月 last=1701\n"
-                         "乙 1703 某天皇1年1月\n"
-                         "丙 1704 乙2年1月 court=south\n"
-                         "丁 1705 乙3年閏1月 court=north\n"
-                         "戊 1707 丁3年1月3日 court=north united=1708\n"
-                         "己 1709 戊3年1月\n"
-                         "end 1710\n";
-  ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err"))
-      << ReadFile(dir.path() / "err");
+  ASSERT_NO_FATAL_FAILURE(GenerateFrom(dir, "甲 1700 某天皇1年1月 last=1701\n"
+                                            "乙 1703 某天皇1年1月\n"
+                                            "丙 1704 乙2年1月 court=south\n"
+                                            "丁 1705 乙3年閏1月 court=north\n"
+                                            "戊 1707 丁3年1月3日 court=north united=1708\n"
+                                            "己 1709 戊3年1月\n"
+                                            "end 1710\n"));
   const LookupCase cases[] = {
       {"1700", "甲1"}, {"1701", "甲2"}, {"1702", nullptr}, {"甲3", nullptr}, {"1703", "乙1"},
       {"1704", "丙1"}, {"1705", "丙2"}, {"1707", "丙4"}, {"1708", "戊2"}, {"1709", "己1"},
@@ -161,16 +163,13 @@ TEST(Generator, FollowsTheSouthernCourtAndLeavesGaps) {
 // the eras with an initial take two-digit years and count on to the end.
 TEST(Generator, DropsYearsWithoutADayAndCountsModernErasOn) {
   TTableDir dir;
-  const fs::path eras = dir.path() / "eras.txt";
-  std::ofstream(eras) << "甲 1700 某天皇1年1月\n"
-                         "乙 1703 甲4年1月1日\n"
-                         "丙 1705 乙3年閏1月1日\n"
-                         "丁 1707 丙3年1月\n"
-                         "甲子 1709 丁3年1月1日 initial=K abbr=子\n"
-                         "丑寅 1711 甲子3年2月1日 initial=L\n"
-                         "end 1713\n";
-  ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err"))
-      << ReadFile(dir.path() / "err");
+  ASSERT_NO_FATAL_FAILURE(GenerateFrom(dir, "甲 1700 某天皇1年1月\n"
+                                            "乙 1703 甲4年1月1日\n"
+                                            "丙 1705 乙3年閏1月1日\n"
+                                            "丁 1707 丙3年1月\n"
+                                            "甲子 1709 丁3年1月1日 initial=K abbr=子\n"
+                                            "丑寅 1711 甲子3年2月1日 initial=L\n"
+                                            "end 1713\n"));
   const LookupCase cases[] = {
       // 1月1日: no key; a leap month's first day, or a day not known: a key.
       {"甲3", "1702"}, {"甲4", nullptr}, {"甲四年", nullptr}, {"1703", "乙1"},
