@@ -41,7 +41,7 @@ void BM_ConvertTenRows(benchmark::State& state, std::array<std::string, kRowCoun
 }
 BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_mixed, kFoundRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_not_found,
-                  std::array<std::string, kRowCount>{"2088", "644", "x", "H99", "A1", "B2",
+                  std::array<std::string, kRowCount>{"2088", "644", "x", "H100", "A1", "B2",
                                                      "C3", "D4", "E5", "F6"})
     ->Unit(benchmark::kMicrosecond);
 

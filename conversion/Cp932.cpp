@@ -1,5 +1,9 @@
 #include "Cp932.h"
 
+#include <dlfcn.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <stdexcept>
@@ -49,35 +53,94 @@ std::size_t Cp932Length(const unsigned char* p, std::size_t n) {
   return lead && trail ? 2 : 1;
 }
 
-// Runs cd over `in`; at each place it cannot convert, appends `mark` and
-// skips what `skip` says.
-template <class Skip>
+// Runs cd over `in`; at each place it cannot convert, appends what
+// `replace` returns for it and skips the bytes `replace` says.
+template <class Replace>
 void Convert(iconv_t cd, std::string_view in, std::string& out, std::size_t perByte,
-             std::string_view mark, Skip skip) {
+             Replace replace) {
   ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
   out.resize(in.size() * perByte + 8);
   char* src = const_cast<char*>(in.data());
   std::size_t left = in.size();
   char* dst = out.data();
   std::size_t room = out.size();
+  const auto grow = [&] {
+    const std::size_t used = dst - out.data();
+    out.resize(out.size() * 2);
+    dst = out.data() + used;
+    room = out.size() - used;
+  };
   while (left > 0) {
     if (::iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG || room < mark.size()) {
-      const std::size_t used = dst - out.data();
-      out.resize(out.size() * 2);
-      dst = out.data() + used;
-      room = out.size() - used;
+    if (errno == E2BIG) {
+      grow();
       continue;
     }
     // EILSEQ, or EINVAL for a character cut off at the end.
+    std::size_t skip = 1;
+    const std::string_view mark = replace(reinterpret_cast<const unsigned char*>(src), left, skip);
+    while (room < mark.size()) grow();
     dst = std::copy(mark.begin(), mark.end(), dst);
     room -= mark.size();
-    const std::size_t n = skip(reinterpret_cast<const unsigned char*>(src), left);
-    src += n;
-    left -= n;
+    src += skip;
+    left -= skip;
   }
   out.resize(dst - out.data());
 }
+
+#define HORONE_STRINGIFY2(x) #x
+#define HORONE_STRINGIFY(x) HORONE_STRINGIFY2(x)
+
+// ICU's NFKC normaliser, loaded at the first character that code page 932
+// cannot hold: linking ICU would load it, and the shared libstdc++, at
+// every start of horone-convert. Without ICU nothing is normalised.
+class TIcuNfkc {
+ public:
+  static const TIcuNfkc& Get() {
+    static const TIcuNfkc icu;
+    return icu;
+  }
+
+  // The NFKC form of `utf8`; false when ICU is missing or fails.
+  bool Normalize(std::string_view utf8, std::string& nfkc) const {
+    if (nfkc_ == nullptr) return false;
+    UChar in[8], out[64];  // one character; NFKC expands one to 18 at most
+    int32_t inLength = 0, outLength = 0, nfkcLength = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    fromUtf8_(in, 8, &inLength, utf8.data(), int32_t(utf8.size()), &status);
+    outLength = normalize_(nfkc_, in, inLength, out, 64, &status);
+    char bytes[4 * 64];
+    toUtf8_(bytes, sizeof bytes, &nfkcLength, out, outLength, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return false;
+    nfkc.assign(bytes, std::size_t(nfkcLength));
+    return true;
+  }
+
+ private:
+  TIcuNfkc() {
+    void* lib = ::dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return;
+    const auto symbol = [lib](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(lib, name));
+      return function != nullptr;
+    };
+    decltype(&unorm2_getNFKCInstance) instance = nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    if (!symbol(fromUtf8_, HORONE_STRINGIFY(u_strFromUTF8)) ||
+        !symbol(toUtf8_, HORONE_STRINGIFY(u_strToUTF8)) ||
+        !symbol(normalize_, HORONE_STRINGIFY(unorm2_normalize)) ||
+        !symbol(instance, HORONE_STRINGIFY(unorm2_getNFKCInstance)) ||
+        (nfkc_ = instance(&status), U_FAILURE(status))) {
+      nfkc_ = nullptr;
+      ::dlclose(lib);
+    }
+  }
+
+  decltype(&u_strFromUTF8) fromUtf8_ = nullptr;
+  decltype(&u_strToUTF8) toUtf8_ = nullptr;
+  decltype(&unorm2_normalize) normalize_ = nullptr;
+  const UNormalizer2* nfkc_ = nullptr;
+};
 
 }  // namespace
 
@@ -109,7 +172,23 @@ void TCp932::Encode(std::string_view utf8, std::string& cp932) {
     return;
   }
   // A code page 932 character takes at most 2 bytes, a UTF-8 one at least 1.
-  Convert(encoder_, utf8, cp932, 2, "?", Utf8Length);
+  Convert(encoder_, utf8, cp932, 2, [this](const unsigned char* p, std::size_t n, std::size_t& skip) {
+    skip = Utf8Length(p, n);
+    return skip > 1 && EncodeCompatible({reinterpret_cast<const char*>(p), skip}) ? std::string_view(scratch_)
+                                                                                   : std::string_view("?");
+  });
+}
+
+bool TCp932::EncodeCompatible(std::string_view utf8Char) {
+  std::string nfkc;
+  if (!TIcuNfkc::Get().Normalize(utf8Char, nfkc) || nfkc == utf8Char) return false;
+  bool held = true;
+  Convert(encoder_, nfkc, scratch_, 2, [&held](const unsigned char*, std::size_t n, std::size_t& skip) {
+    held = false;
+    skip = n;
+    return std::string_view();
+  });
+  return held;
 }
 
 void TCp932::Decode(std::string_view cp932, std::string& utf8) {
@@ -118,7 +197,10 @@ void TCp932::Decode(std::string_view cp932, std::string& utf8) {
     return;
   }
   // Every code page 932 character lies in the BMP: at most 3 UTF-8 bytes.
-  Convert(decoder_, cp932, utf8, 3, kReplacement, Cp932Length);
+  Convert(decoder_, cp932, utf8, 3, [](const unsigned char* p, std::size_t n, std::size_t& skip) {
+    skip = Cp932Length(p, n);
+    return kReplacement;
+  });
 }
 
 namespace {

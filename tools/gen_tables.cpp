@@ -30,7 +30,8 @@
 
 namespace {
 
-constexpr int kMaxEraYears = 99;     // kanji numerals up to 九十九
+constexpr int kMaxEraYears = 99;     // an era's own years
+constexpr int kMaxCount = 999;       // kanji numerals up to 九百九十九
 
 // The two courts of 1331-1392; every other era belongs to both lines.
 // Western years follow the southern line.
@@ -45,8 +46,12 @@ struct Era {
   int entry[kLines] = {0, 0};  // year from which the era is in force in a line
   int united = 0;       // year from which the other court used it too
   int explicitLast = 0; // last= for an era that no other followed
-  QChar initial;        // Latin capital, or null
+  int lastDay = 0;      // the latest year with a day of the era in it
+  QChar initial;        // Latin capital, or null; marks the eras from 明治 on
   QString squared;      // one-character form, or empty
+  QString abbreviation; // one-kanji form, or empty
+  QString proclaimedIn; // era in which it was proclaimed, or empty
+  bool onNewYearsDay = false;  // proclaimed on 1月1日 of that era's year
 };
 
 // One era in force in one line from `from` through `to`.
@@ -72,17 +77,25 @@ std::optional<int> ParseYear(const QString& text) {
   return year;
 }
 
-// A proclamation date "<era or 天皇 reign><year>年[閏]<month>月[<day>日]".
-// Returns the name part and the year; nullopt when malformed.
-std::optional<std::pair<QString, int>> ParseProclaimed(const QString& text) {
+struct Proclamation {
+  QString in;  // era or 天皇 reign
+  int year;
+  bool newYearsDay;  // 1月1日, not a leap month
+};
+
+// A proclamation date "<era or 天皇 reign><year>年[閏]<month>月[<day>日]";
+// nullopt when malformed.
+std::optional<Proclamation> ParseProclaimed(const QString& text) {
   static const QRegularExpression kDate(
-      QStringLiteral("^(\\D+)([1-9][0-9]?)年閏?([1-9]|1[0-2])月(?:([1-9]|[12][0-9]|30)日)?$"));
+      QStringLiteral("^(\\D+)([1-9][0-9]?)年(閏?)([1-9]|1[0-2])月(?:([1-9]|[12][0-9]|30)日)?$"));
   const QRegularExpressionMatch m = kDate.match(text);
   if (!m.hasMatch()) return std::nullopt;
-  return std::make_pair(m.captured(1), m.captured(2).toInt());
+  return Proclamation{m.captured(1), m.captured(2).toInt(),
+                      m.captured(3).isEmpty() && m.captured(4) == "1" && m.captured(5) == "1"};
 }
 
-// Puts each era into its lines and works out how long it was in force.
+// Puts each era into its lines and works out how long it was in force. A
+// year whose first day brought the next era had no day of this one.
 bool PlaceEras(EraList& list) {
   for (int line = 0; line < kLines; ++line) {
     std::vector<std::size_t> order;
@@ -94,15 +107,20 @@ bool PlaceEras(EraList& list) {
     for (std::size_t i = 0; i < order.size(); ++i) {
       Era& era = list.eras[order[i]];
       const int from = era.entry[line];
-      int to = i + 1 < order.size() ? list.eras[order[i + 1]].entry[line] : list.endYear;
+      const Era* next = i + 1 < order.size() ? &list.eras[order[i + 1]] : nullptr;
+      int to = next ? next->entry[line] : list.endYear;
+      int lastDay = to;
       if (era.explicitLast != 0) {
         if (era.explicitLast > to || era.explicitLast < from) {
           Fail(QStringLiteral("%1: last=%2 lies outside its line").arg(era.name).arg(era.explicitLast));
           return false;
         }
-        to = era.explicitLast;
+        to = lastDay = era.explicitLast;
+      } else if (next && next->onNewYearsDay && next->proclaimedIn == era.name && to > from) {
+        lastDay = to - 1;
       }
       era.lastYear = std::max(era.lastYear, to);
+      era.lastDay = std::max(era.lastDay, lastDay);
       if (line == lnSouth) list.south.push_back({order[i], from, to});
     }
   }
@@ -161,13 +179,16 @@ std::optional<EraList> ReadEras(const QString& path) {
     Era era;
     era.name = fields[0];
     era.firstYear = *year;
-    const std::optional<std::pair<QString, int>> date = ParseProclaimed(fields[2]);
+    const std::optional<Proclamation> date = ParseProclaimed(fields[2]);
     if (!date) {
       Fail(where + "bad proclamation date " + fields[2]);
       return std::nullopt;
     }
-    if (!date->first.endsWith(QStringLiteral("天皇")))
-      proclaimed.push_back({list.eras.size(), where, date->first, date->second});
+    if (!date->in.endsWith(QStringLiteral("天皇"))) {
+      proclaimed.push_back({list.eras.size(), where, date->in, date->year});
+      era.proclaimedIn = date->in;
+      era.onNewYearsDay = date->newYearsDay;
+    }
     QString court;
     for (int f = 3; f < fields.size(); ++f) {
       const QString& attr = fields[f];
@@ -182,6 +203,8 @@ std::optional<EraList> ReadEras(const QString& path) {
       } else if (attr.startsWith("squared=") && attr.size() > 8 && era.squared.isEmpty() &&
                  attr.mid(8).toUcs4().size() == 1) {
         era.squared = attr.mid(8);
+      } else if (attr.startsWith("abbr=") && attr.size() == 6 && era.abbreviation.isEmpty()) {
+        era.abbreviation = attr.mid(5);
       } else if ((attr == "court=south" || attr == "court=north") && court.isEmpty()) {
         court = attr.mid(6);
       } else if (attr.startsWith("united=") && attrYear && *attrYear > era.firstYear &&
@@ -205,7 +228,7 @@ std::optional<EraList> ReadEras(const QString& path) {
       Fail(where + "united= needs court=");
       return std::nullopt;
     }
-    for (const QString& name : QStringList{era.name, era.squared} + era.oldNames) {
+    for (const QString& name : QStringList{era.name, era.squared, era.abbreviation} + era.oldNames) {
       if (name.contains(',')) {
         Fail(where + "a name must not hold a comma");
         return std::nullopt;
@@ -249,15 +272,66 @@ QString FullWidth(const QString& ascii) {
   return out;
 }
 
-// 1..99 as 一 .. 九十九.
-QString KanjiNumeral(int n) {
+// The ways a count is spelled in a key.
+enum TNumeral {
+  nmAscii,            // 7, 22
+  nmFullWidth,        // ７, ２２
+  nmAsciiTwoDigits,   // 07; 1 to 9 only
+  nmFullTwoDigits,    // ０７; 1 to 9 only
+  nmGan,              // 元; 1 only
+  nmKanji,            // 七, 二十二, 百五十
+  nmKanjiDigits,      // 二二, 三〇 (U+3007)
+  nmKanjiDigitsMaru,  // 三○ (U+25CB)
+};
+
+// n (1 to 999) in one style; empty where the style has no spelling for n.
+QString Spell(int n, TNumeral style) {
   static const QString kDigits = QStringLiteral("〇一二三四五六七八九");
-  QString out;
-  const int tens = n / 10, units = n % 10;
-  if (tens > 1) out += kDigits[tens];
-  if (tens > 0) out += QStringLiteral("十");
-  if (units > 0) out += kDigits[units];
-  return out;
+  const QString ascii = QString::number(n);
+  switch (style) {
+    case nmAscii: return ascii;
+    case nmFullWidth: return FullWidth(ascii);
+    case nmAsciiTwoDigits: return n < 10 ? "0" + ascii : QString();
+    case nmFullTwoDigits: return n < 10 ? FullWidth("0" + ascii) : QString();
+    case nmGan: return n == 1 ? QStringLiteral("元") : QString();
+    case nmKanji: {
+      QString out;
+      for (const auto& [unit, name] : {std::pair{100, u'百'}, std::pair{10, u'十'}}) {
+        const int d = n / unit % 10;
+        if (d > 1) out += kDigits[d];
+        if (d > 0) out += QChar(name);
+      }
+      if (n % 10 > 0) out += kDigits[n % 10];
+      return out;
+    }
+    case nmKanjiDigits:
+    case nmKanjiDigitsMaru: {
+      QString out;
+      for (QChar c : ascii)
+        out += c == '0' && style == nmKanjiDigitsMaru ? QChar(u'○') : kDigits[c.digitValue()];
+      return out;
+    }
+  }
+  return {};
+}
+
+// A written form of a year: a prefix and the numeral styles that follow
+// it, each with and without 年.
+struct KeyForm {
+  QString prefix;
+  std::vector<TNumeral> numerals;
+};
+
+// The distinct keys of count n in the given forms, those without 年 first.
+QStringList Keys(const std::vector<KeyForm>& forms, int n) {
+  QStringList keys;
+  for (const QString& suffix : {QString(), QStringLiteral("年")})
+    for (const KeyForm& form : forms)
+      for (TNumeral style : form.numerals)
+        if (const QString spelled = Spell(n, style); !spelled.isEmpty())
+          keys << form.prefix + spelled + suffix;
+  keys.removeDuplicates();
+  return keys;
 }
 
 // Collects "key,value" lines and rejects anything the lookup could not
@@ -316,43 +390,56 @@ class Tables {
 // Each year gets the era year of the last era of the southern line in
 // force during it; years with no era in force get no keys.
 bool AddWesternYears(const EraList& list, Tables& tables) {
+  const std::vector<KeyForm> forms = {
+      {QString(), {nmAscii, nmFullWidth, nmKanjiDigits, nmKanjiDigitsMaru}},
+      {QStringLiteral("西暦"), {nmAscii, nmFullWidth}},
+  };
   std::size_t s = 0;
   for (int year = list.south.front().from; year <= list.endYear; ++year) {
     while (s + 1 < list.south.size() && list.south[s + 1].from <= year) ++s;
     if (year > list.south[s].to) continue;
     const Era& era = list.eras[list.south[s].era];
     const QString value = era.name + QString::number(year - era.firstYear + 1);
-    const QString ascii = QString::number(year), full = FullWidth(ascii);
-    for (const QString& key : {ascii, full, ascii + "年", full + "年"})
+    for (const QString& key : Keys(forms, year))
       if (!tables.Add(key, value)) return false;
   }
   return true;
 }
 
+// The forms of one era's years. The eras from 明治 on (those with an
+// initial) also take two-digit years 01 to 09.
+std::vector<KeyForm> EraForms(const Era& era) {
+  std::vector<TNumeral> digits = {nmAscii, nmFullWidth, nmGan};
+  if (!era.initial.isNull()) digits.insert(digits.end(), {nmAsciiTwoDigits, nmFullTwoDigits});
+  std::vector<TNumeral> all = digits;
+  all.insert(all.end(), {nmKanji, nmKanjiDigits, nmKanjiDigitsMaru});
+
+  std::vector<KeyForm> forms;
+  for (const QString& name : QStringList{era.name} + era.oldNames) forms.push_back({name, all});
+  if (!era.initial.isNull()) {
+    const QString upper(era.initial), lower = upper.toLower();
+    for (const QString& initial : {upper, lower, FullWidth(upper), FullWidth(lower)})
+      forms.push_back({initial, digits});
+  }
+  if (!era.squared.isEmpty()) forms.push_back({era.squared, all});
+  if (!era.abbreviation.isEmpty()) forms.push_back({era.abbreviation, digits});
+  return forms;
+}
+
+// Every year of every era that had a day in it. The eras from 明治 on
+// (those with an initial) count on past their end to the tables' last
+// year, as dates printed before the change did (平成32 = 2020).
 bool AddEraYears(const EraList& list, Tables& tables) {
   for (const Era& era : list.eras) {
-    for (int n = 1; n <= era.lastYear - era.firstYear + 1; ++n) {
+    const int lastYear = era.initial.isNull() ? era.lastDay : list.endYear;
+    if (lastYear - era.firstYear + 1 > kMaxCount) {
+      Fail(QStringLiteral("%1 counts past %2").arg(era.name).arg(kMaxCount));
+      return false;
+    }
+    const std::vector<KeyForm> forms = EraForms(era);
+    for (int n = 1; n <= lastYear - era.firstYear + 1; ++n) {
       const QString value = QString::number(era.firstYear + n - 1);
-      const QString ascii = QString::number(n), full = FullWidth(ascii);
-      QStringList keys;
-      for (const QString& name : QStringList{era.name} + era.oldNames) {
-        keys << name + ascii << name + ascii + "年" << name + full << name + full + "年";
-        if (n == 1) keys << name + "元" << name + "元年";
-        keys << name + KanjiNumeral(n) << name + KanjiNumeral(n) + "年";
-      }
-      QStringList prefixes;
-      if (!era.initial.isNull()) {
-        const QString upper(era.initial), lower = upper.toLower();
-        prefixes << upper << lower << FullWidth(upper) << FullWidth(lower);
-      }
-      if (!era.squared.isEmpty()) prefixes << era.squared;
-      for (const QString& prefix : prefixes) {
-        keys << prefix + ascii << prefix + ascii + "年" << prefix + full << prefix + full + "年";
-        if (n == 1) keys << prefix + "元" << prefix + "元年";
-      }
-      if (!era.squared.isEmpty())
-        keys << era.squared + KanjiNumeral(n) << era.squared + KanjiNumeral(n) + "年";
-      for (const QString& key : keys)
+      for (const QString& key : Keys(forms, n))
         if (!tables.Add(key, value)) return false;
     }
   }

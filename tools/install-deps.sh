@@ -4,7 +4,7 @@ set -eu
 packages="cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-vlgothic
   qt6-translations-l10n
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev libicu-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian man-db librsvg2-bin
   weston qt6-wayland"

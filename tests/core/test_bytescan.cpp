@@ -4,23 +4,38 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace horone {
 namespace {
 
-// Both forms of the search against the plain library answer; returns a
+using TFindEvent = std::size_t (*)(const char*, std::size_t, std::string_view, TEvent&);
+
+// Every form of the search this processor can run.
+std::vector<std::pair<std::string, TFindEvent>> Forms() {
+  std::vector<std::pair<std::string, TFindEvent>> forms = {{"scalar", FindEventScalar},
+                                                           {"chosen", FindEvent}};
+#if defined(__x86_64__)
+  forms.push_back({"SSE2", FindEventSse2});
+  if (HaveAvx2()) forms.push_back({"AVX2", FindEventAvx2});
+#endif
+  return forms;
+}
+
+// Each form of the search against the plain library answer; returns a
 // message when one differs.
 std::string Check(const std::string& hay, const std::string& needle) {
+  static const std::vector<std::pair<std::string, TFindEvent>> forms = Forms();
   const std::size_t special = hay.find_first_of("\r\x1A");
   const std::size_t found = hay.find(needle);
   const std::size_t wantAt = std::min({special, found, hay.size()});
   const TEvent want = wantAt == hay.size() ? evNone : wantAt == special ? evSpecial : evNeedle;
-  for (bool vector : {false, true}) {
+  for (const auto& [name, find] : forms) {
     TEvent got;
-    const std::size_t gotAt = vector ? FindEvent(hay.data(), hay.size(), needle, got)
-                                     : FindEventScalar(hay.data(), hay.size(), needle, got);
+    const std::size_t gotAt = find(hay.data(), hay.size(), needle, got);
     if (gotAt != wantAt || got != want)
-      return std::string(vector ? "vector" : "scalar") + " gives " + std::to_string(gotAt) +
+      return name + " gives " + std::to_string(gotAt) +
              "/" + std::to_string(got) + ", want " + std::to_string(wantAt) + "/" +
              std::to_string(want) + " for needle of " + std::to_string(needle.size()) +
              " bytes in " + std::to_string(hay.size()) + " bytes";

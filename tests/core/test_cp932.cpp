@@ -30,6 +30,12 @@ TEST(Cp932, EncodeReplacesWhatItCannotHoldWithQuestionMark) {
       {"cut-off character at the end", "平\xE6\x88", "\x95\xBD??"},
       {"encoded surrogate is not UTF-8", "\xED\xA0\x80", "???"},
       {"U+FFFD", "\xEF\xBF\xBD", "?"},
+      // Not held, but its compatibility form (NFKC) is: looked up as that.
+      {"squared Reiwa", "㋿7", "\x97\xDF\x98\x61" "7"},
+      {"squared Reiwa between others", "😀㋿元年😀", "?\x97\xDF\x98\x61\x8C\xB3\x94\x4E?"},
+      {"ligature fi", "\xEF\xAC\x81", "fi"},
+      {"held as it is, not normalised", "㍻", "\x87\x7E"},
+      {"NFKC form not wholly held", "\xC7\x86", "?"},  // U+01C6 -> d + U+017E
   };
   TCp932 converter;
   for (const EncodeCase& c : cases) {

@@ -1,12 +1,14 @@
 // Checks of the shipped conversion tables db/db1 and db/db2 and of the
 // generator that makes them from tools/eras.txt.
 
+#include "Cp932.h"
 #include "Lookup.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +71,14 @@ bool Generate(const fs::path& eras, const fs::path& outDir, const fs::path& erro
   return rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
 }
 
+// Writes the era list into the folder and generates db/ beside it.
+void GenerateFrom(const TTableDir& dir, const char* erasText) {
+  const fs::path eras = dir.path() / "eras.txt";
+  std::ofstream(eras) << erasText;
+  ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err"))
+      << ReadFile(dir.path() / "err");
+}
+
 struct LookupCase {
   const char* input;     // UTF-8
   const char* expected;  // UTF-8; nullptr: not found
@@ -90,6 +100,13 @@ void ExpectLookups(const LookupCase (&cases)[N], const std::string& root) {
 
 // --- the generator -------------------------------------------------------
 
+// 64-bit FNV-1a.
+std::uint64_t Fingerprint(const std::string& bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
 TEST(Generator, ReproducesShippedTables) {
   TTableDir dir;
   ASSERT_TRUE(Generate(kSourceDir + "/tools/eras.txt", dir.path() / "db", dir.path() / "err"))
@@ -100,16 +117,17 @@ TEST(Generator, ReproducesShippedTables) {
     EXPECT_TRUE(ReadFile(dir.path() / "db" / name) == shipped)
         << name << " differs from a fresh run of the generator";
   }
+  // New written forms all go to db2: db1 keeps its bytes.
+  const std::string db1 = ReadFile(fs::path(kSourceDir) / "db" / "db1");
+  EXPECT_EQ(db1.size(), 28468u);
+  EXPECT_EQ(Fingerprint(db1), 0xf5f3d54ef9550367ull);
 }
 
 // A key of exactly 19 bytes is written and can be looked up.
 TEST(Generator, WritesKeysUpTo19Bytes) {
   TTableDir dir;
-  const fs::path eras = dir.path() / "eras.txt";
   // X + seven kanji = 15 bytes; "X一二三四五六七１年" is 19.
-  std::ofstream(eras) << "X一二三四五六七 1700 某天皇1年1月\nend 1700\n";
-  ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err"))
-      << ReadFile(dir.path() / "err");
+  ASSERT_NO_FATAL_FAILURE(GenerateFrom(dir, "X一二三四五六七 1700 某天皇1年1月\nend 1700\n"));
   TResultText result;
   const std::string key = Cp932("X一二三四五六七１年");
   ASSERT_EQ(key.size(), 19u);
@@ -123,16 +141,13 @@ TEST(Generator, WritesKeysUpTo19Bytes) {
 // its longest line, and years after last= have no era.
 TEST(Generator, FollowsTheSouthernCourtAndLeavesGaps) {
   TTableDir dir;
-  const fs::path eras = dir.path() / "eras.txt";
-  std::ofstream(eras) << "甲 1700 某天皇1年1月 last=1701\n"
-                         "乙 1703 某天皇1年1月\n"
-                         "丙 1704 乙2年1月 court=south\n"
-                         "丁 1705 乙3年閏1月 court=north\n"
-                         "戊 1707 丁3年1月3日 court=north united=1708\n"
-                         "己 1709 戊3年1月\n"
-                         "end 1710\n";
-  ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err"))
-      << ReadFile(dir.path() / "err");
+  ASSERT_NO_FATAL_FAILURE(GenerateFrom(dir, "甲 1700 某天皇1年1月 last=1701\n"
+                                            "乙 1703 某天皇1年1月\n"
+                                            "丙 1704 乙2年1月 court=south\n"
+                                            "丁 1705 乙3年閏1月 court=north\n"
+                                            "戊 1707 丁3年1月3日 court=north united=1708\n"
+                                            "己 1709 戊3年1月\n"
+                                            "end 1710\n"));
   const LookupCase cases[] = {
       {"1700", "甲1"}, {"1701", "甲2"}, {"1702", nullptr}, {"甲3", nullptr}, {"1703", "乙1"},
       {"1704", "丙1"}, {"1705", "丙2"}, {"1707", "丙4"}, {"1708", "戊2"}, {"1709", "己1"},
@@ -140,6 +155,33 @@ TEST(Generator, FollowsTheSouthernCourtAndLeavesGaps) {
       {"乙3", "1705"}, {"乙4", nullptr}, {"丙5", "1708"}, {"丙6", nullptr},
       {"丁1", "1705"}, {"丁3", "1707"}, {"丁4", nullptr}, {"戊1", "1707"}, {"戊3", "1709"},
       {"戊4", nullptr}, {"己2", "1710"},
+  };
+  ExpectLookups(cases, dir.root());
+}
+
+// A year whose first day brought the next era is no key of the old one;
+// the eras with an initial take two-digit years and count on to the end.
+TEST(Generator, DropsYearsWithoutADayAndCountsModernErasOn) {
+  TTableDir dir;
+  ASSERT_NO_FATAL_FAILURE(GenerateFrom(dir, "甲 1700 某天皇1年1月\n"
+                                            "乙 1703 甲4年1月1日\n"
+                                            "丙 1705 乙3年閏1月1日\n"
+                                            "丁 1707 丙3年1月\n"
+                                            "甲子 1709 丁3年1月1日 initial=K abbr=子\n"
+                                            "丑寅 1711 甲子3年2月1日 initial=L\n"
+                                            "end 1713\n"));
+  const LookupCase cases[] = {
+      // 1月1日: no key; a leap month's first day, or a day not known: a key.
+      {"甲3", "1702"}, {"甲4", nullptr}, {"甲四年", nullptr}, {"1703", "乙1"},
+      {"乙3", "1705"}, {"丙3", "1707"}, {"丁2", "1708"}, {"丁3", nullptr}, {"1709", "甲子1"},
+      // Counted on past the end, in every form; the count ends with the tables.
+      {"甲子3", "1711"}, {"甲子5", "1713"}, {"甲子五年", "1713"}, {"子５", "1713"},
+      {"Ｋ５年", "1713"}, {"甲子6", nullptr}, {"1711", "丑寅1"}, {"1713", "丑寅3"},
+      // Two-digit years only for the eras with an initial.
+      {"K05", "1713"}, {"子０１年", "1709"}, {"丑寅01", "1711"}, {"ｌ０３", "1713"},
+      {"丑寅0", nullptr}, {"丑寅00", nullptr}, {"乙03", nullptr},
+      // Western years with 西暦 and in kanji digits.
+      {"西暦1703", "乙1"}, {"西暦１７０３年", "乙1"}, {"一七〇三", "乙1"}, {"一七○三年", "乙1"},
   };
   ExpectLookups(cases, dir.root());
 }
@@ -165,6 +207,9 @@ TEST(Generator, RefusesBadEraListsAndWritesNothing) {
       {"era of more than 99 years", "甲 1600 某天皇1年1月\nend 1700\n", "99"},
       {"no end line", "甲 1700 某天皇1年1月\n", "end"},
       {"lowercase initial", "甲 1700 某天皇1年1月 initial=k\nend 1701\n", "attribute"},
+      {"abbreviation of two kanji", "甲 1700 某天皇1年1月 abbr=甲乙\nend 1701\n", "attribute"},
+      {"abbreviation equal to an era's name",
+       "甲 1700 某天皇1年1月\n乙 1701 甲2年1月 initial=K abbr=甲\nend 1702\n", "duplicate key"},
       // The proclamation date and the era's first year disagree.
       {"no proclamation date", "甲 1700\nend 1701\n", "proclaimed"},
       {"proclamation date without month", "甲 1700 某天皇1年\nend 1701\n", "proclamation"},
@@ -240,9 +285,34 @@ TEST(ShippedTables, ConvertsKeyForms) {
       {"700", nullptr}, {"701", "大宝1"}, {"白雉6", nullptr}, {"朱鳥2", nullptr}, {"644", nullptr},
       {"白鳳1", nullptr},
       // Outside the tables.
-      {"0644", nullptr}, {"2088", nullptr}, {"２０８８", nullptr}, {"平成32", nullptr},
-      {"昭和65", nullptr}, {"令和70", nullptr}, {"慶長0", nullptr}, {"H0", nullptr},
+      {"0644", nullptr}, {"2088", nullptr}, {"２０８８", nullptr}, {"平成100", nullptr},
+      {"令和70", nullptr}, {"慶長0", nullptr}, {"H0", nullptr},
       {"平成 22", nullptr}, {"平成022", nullptr}, {"", nullptr},
+      // Two-digit era years, 明治 to 令和, in every form that takes digits.
+      {"令和07", "2025"}, {"令和０７年", "2025"}, {"R07", "2025"}, {"ｒ０７年", "2025"},
+      {"Ｈ０２", "1990"}, {"㍻02年", "1990"}, {"令07", "2025"}, {"明治01", "1868"},
+      {"H10", "1998"}, {"慶応01", nullptr}, {"天正07", nullptr}, {"令和00", nullptr},
+      // One-kanji abbreviations.
+      {"平22", "2010"}, {"令7年", "2025"}, {"昭64", "1989"}, {"明４５", "1912"},
+      {"大元年", "1912"}, {"令元", "2019"}, {"昭65", "1990"}, {"平二十二", nullptr},
+      {"令70", nullptr}, {"平0", nullptr},
+      // Counts past an era's end, to 2087, valued as the Western year.
+      {"平成32", "2020"}, {"昭和65", "1990"}, {"昭和100年", "2025"}, {"昭和百年", "2025"},
+      {"明治百五十年", "2017"}, {"明治220", "2087"}, {"明治二百二十年", "2087"},
+      {"明治二二〇", "2087"}, {"明治221", nullptr}, {"大正176", "2087"}, {"大正177", nullptr},
+      {"平成99", "2087"}, {"平成100", nullptr}, {"Ｓ１００", "2025"}, {"㍻33年", "2021"},
+      {"㍼百年", "2025"}, {"慶応5", nullptr}, {"令和六十九年", "2087"},
+      // Kanji digit by digit, with 〇 or ○; Western years 645-2087 too.
+      {"平成二二", "2010"}, {"平成三〇年", "2018"}, {"平成三○年", "2018"}, {"㍻一〇", "1998"},
+      {"天正一〇", "1582"}, {"昭和六四年", "1989"}, {"平成〇二", nullptr}, {"平成二十二十", nullptr},
+      {"二〇一〇", "平成22"}, {"二○一○年", "平成22"}, {"一九八九", "平成1"}, {"六四五年", "大化1"},
+      {"二〇八七", "令和69"}, {"二〇八八", nullptr}, {"六四四", nullptr}, {"六六〇", nullptr},
+      {"二〇○〇", nullptr},
+      // 西暦 before the four Western forms.
+      {"西暦2010", "平成22"}, {"西暦２０１０年", "平成22"}, {"西暦645", "大化1"},
+      {"西暦2088", nullptr}, {"西暦0", nullptr}, {"西暦二〇一〇", nullptr},
+      // A year in which the era had no day: 天応 began on 宝亀12年1月1日.
+      {"宝亀11", "780"}, {"宝亀12", nullptr}, {"宝亀十二年", nullptr}, {"781", "天応1"},
   };
   ExpectLookups(cases, kSourceDir);
 }
@@ -324,6 +394,11 @@ TEST(ShippedTables, ConverterExamples) {
       {"660", "エラー"}, {"天平感宝1", "749"}, {"正平5", "1350"}, {"観応1", "1350"},
       {"1350", "正平5"}, {"元徳4", "1332"}, {"㍻元年", "1989"}, {"H元年", "1989"},
       {"㍻二十二年", "2010"}, {"2010", "平成22"},
+      {"令和07年", "2025"}, {"R07", "2025"}, {"Ｈ０２", "1990"}, {"平22", "2010"},
+      {"令元年", "2019"}, {"昭和100年", "2025"}, {"平成32年", "2020"}, {"明治百五十年", "2017"},
+      {"㍻３３年", "2021"}, {"二〇二五年", "令和7"}, {"一九八九", "平成1"}, {"二○○○年", "平成12"},
+      {"西暦1192年", "建久3"}, {"㋿7", "2025"}, {"平成三〇年", "2018"}, {"宝亀12", "エラー"},
+      {"平成0年", "エラー"}, {"令和70", "エラー"}, {"2020", "令和2"},
   };
   std::string command = "\"" + std::string(HORONE_CONVERT) + "\" -C \"" + kSourceDir + "\" --";
   std::string expected;
@@ -368,7 +443,9 @@ std::vector<TableLine> ReadPairs(const char* name) {
 }
 
 // Every key is reachable: it selects its own table, fits a year text, is
-// given once, and the lookup returns its own line's value.
+// given once, comes back from typed text (UTF-8 through the window's and
+// the CLI's converter) as the same bytes, and the lookup returns its own
+// line's value.
 TEST(ShippedTables, EveryKeyFindsItsOwnValue) {
   const struct {
     const char* name;
@@ -382,6 +459,7 @@ TEST(ShippedTables, EveryKeyFindsItsOwnValue) {
       EXPECT_LE(line.key.size(), kMaxTextBytes) << shown;
       EXPECT_EQ(SelectTable(line.key), t.table) << shown;
       EXPECT_TRUE(seen.insert(line.key).second) << shown << " given twice";
+      EXPECT_EQ(EncodeCp932(DecodeCp932(line.key)), line.key) << shown;
       TResultText result;
       ASSERT_EQ(LookupYear(line.key, result, kSourceDir), lsFound) << shown;
       EXPECT_EQ(result.view(), line.value) << shown;

@@ -172,6 +172,21 @@ class TestMainWindow : public QObject {
     QCOMPARE(QApplication::focusWidget(), Form1->Button1);
   }
 
+  // ㋿, which code page 932 cannot hold, is looked up as its compatibility
+  // form 令和; a character without one that it holds stays an error.
+  void compatibilityFormTyped() {
+    window_.Close();
+    QVERIFY(window_.Open(kDb1, QStringLiteral("令和7,2025\n")));
+    Click(Form1->Edit1);
+    Type(Form1->Edit1, QStringLiteral("㋿7"));
+    Click(Form1->Edit3);
+    Type(Form1->Edit3, QStringLiteral("😀7"));
+    Click(Form1->Button1);
+    QCOMPARE(TextOf(Form1->Edit2), QStringLiteral("2025"));
+    QCOMPARE(TextOf(Form1->Edit4), QStringLiteral("エラー"));
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("㋿7"));  // the field keeps what was typed
+  }
+
   // ---- Standard edit commands -----------------------------------------
 
   void editCommandState_data() {
