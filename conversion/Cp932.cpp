@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <stdexcept>
 
 namespace horone {
@@ -85,8 +86,10 @@ TCp932::TCp932() {
   encoder_ = ::iconv_open("CP932", "UTF-8");
   decoder_ = ::iconv_open("UTF-8", "CP932");
   if (encoder_ == reinterpret_cast<iconv_t>(-1) || decoder_ == reinterpret_cast<iconv_t>(-1)) {
+    const int error = errno;
     if (encoder_ != reinterpret_cast<iconv_t>(-1)) ::iconv_close(encoder_);
     if (decoder_ != reinterpret_cast<iconv_t>(-1)) ::iconv_close(decoder_);
+    if (error == ENOMEM) throw std::bad_alloc();
     throw std::runtime_error("iconv cannot convert code page 932");
   }
   // ASCII texts (most inputs) skip the converter when it leaves them as
