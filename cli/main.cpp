@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -67,6 +68,23 @@ int Print(std::string_view text) {
   return horone::exFailure;
 }
 
+// Memory kept back so that running out of it can still be reported: the
+// first allocation that fails frees it and throws (the exception needs a
+// little), a later one ends the run at once.
+void* reserve = nullptr;
+constexpr std::size_t kReserveBytes = std::size_t{256} << 10;
+
+void OutOfMemory() {
+  if (reserve != nullptr) {
+    std::free(reserve);
+    reserve = nullptr;
+    throw std::bad_alloc();
+  }
+  static const char kMessage[] = "horone-convert: out of memory\n";
+  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  ::_exit(horone::exFailure);
+}
+
 // A standard stream that is closed is opened on /dev/null the wrong way
 // round, so that using it fails and is reported, and no table takes its
 // number.
@@ -117,6 +135,8 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   GuardStandardStreams();
+  reserve = std::malloc(kReserveBytes);
+  std::set_new_handler(OutOfMemory);
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
