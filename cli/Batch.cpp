@@ -10,6 +10,7 @@
 #include <new>
 
 #include "Convert.h"
+#include "TableFile.h"
 
 namespace horone {
 
@@ -80,6 +81,24 @@ TBatch::TBatch(std::string root, int output)
 TBatch::TStop TBatch::Convert(std::string_view input) {
   cp932_.Encode(input, yearText_);
   const TTable table = SelectTable(yearText_);
+  if (oneUse_[table]) {
+    // Scanned in place: held in memory, a large table costs more to
+    // read than to scan.
+    const std::string path = root_ + TablePath(table);
+    std::size_t size = 0;
+    const int fd = OpenTable(path, size);
+    if (fd < 0) return spTableMissing;
+    TFileSource source(fd);
+    TTableSnapshot::TEntry entry;
+    entry.found = ScanTable(source, size, yearText_, entry.result) == lsFound;
+    ::close(fd);
+    if (source.Error() != 0) {
+      error_ = source.Error();
+      failedTable_ = path;
+      return spTableError;
+    }
+    return Answer(entry);
+  }
   if (state_[table] == tsUnread) {
     const std::string path = root_ + TablePath(table);
     switch (tables_[table].Load(path, error_)) {
@@ -95,7 +114,10 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     }
   }
   if (state_[table] == tsMissing) return spTableMissing;
-  const TTableSnapshot::TEntry entry = tables_[table].Find(yearText_);
+  return Answer(tables_[table].Find(yearText_));
+}
+
+TBatch::TStop TBatch::Answer(const TTableSnapshot::TEntry& entry) {
   if (!entry.found) {
     out_.Write(answers_.NotFound(yearText_));
     return spNone;
@@ -157,6 +179,12 @@ int TBatch::ConvertLines(TByteSource& input) {
 }
 
 int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
+  int uses[2] = {0, 0};
+  for (const std::string_view input : inputs) {
+    cp932_.Encode(input, yearText_);
+    ++uses[SelectTable(yearText_)];
+  }
+  for (const TTable table : {tbWestern, tbEra}) oneUse_[table] = uses[table] == 1;
   for (const std::string_view input : inputs) {
     if (const TStop stop = Convert(input); stop != spNone) return Finish(stop);
     if (out_.Error() != 0) break;

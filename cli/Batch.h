@@ -62,6 +62,7 @@ class TBatch {
   int RunArguments(const std::vector<std::string_view>& inputs);
   int RunLines(TByteSource& input);
   TStop Convert(std::string_view input);
+  TStop Answer(const TTableSnapshot::TEntry& entry);
   // The one way out: flushes the answers and reports what stopped the run.
   int Finish(TStop stop);
 
@@ -72,6 +73,7 @@ class TBatch {
   std::string yearText_;
   TTableSnapshot tables_[2];
   enum TState { tsUnread, tsRead, tsMissing } state_[2] = {tsUnread, tsUnread};
+  bool oneUse_[2] = {false, false};  // the table serves one argument
   int error_ = 0;               // errno of the failure that stopped the run
   std::string failedTable_;     // the table a read failed on
   std::unordered_map<std::string, std::string> shown_;  // result text -> its line

@@ -1,7 +1,9 @@
 #include "TableSnapshot.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <algorithm>
@@ -31,6 +33,30 @@ std::uint64_t Field(std::uint64_t slot, int shift, int bits) {
 
 }  // namespace
 
+// Large tables are held in huge pages where the system offers them: a
+// fault for every 4 KiB of a fresh buffer costs more than reading it.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void TTableSnapshot::TFree::operator()(char* p) const { std::free(p); }
+
+std::unique_ptr<char, TTableSnapshot::TFree> TTableSnapshot::Allocate(std::size_t size) {
+  for (;;) {
+    void* p = nullptr;
+    if (size >= 4 * kHugePage) {
+      const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+      p = std::aligned_alloc(kHugePage, rounded);
+      if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);
+    } else {
+      p = std::malloc(std::max<std::size_t>(size, 1));
+    }
+    if (p != nullptr) return std::unique_ptr<char, TFree>(static_cast<char*>(p));
+    // As operator new would: the handler may free memory, or throw.
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+
 TTableSnapshot::TTableSnapshot() = default;
 TTableSnapshot::~TTableSnapshot() = default;
 
@@ -42,11 +68,11 @@ TTableSnapshot::TLoad TTableSnapshot::Load(const std::string& path, int& error) 
   std::size_t capacity = expected + 1;
   TFileSource source(fd);
   try {
-    data_.reset(new char[capacity]);
+    data_ = Allocate(capacity);
     size_ = 0;
     for (;;) {
       if (size_ == capacity) {
-        std::unique_ptr<char[]> larger(new char[capacity * 2]);
+        std::unique_ptr<char, TFree> larger = Allocate(capacity * 2);
         std::memcpy(larger.get(), data_.get(), size_);
         data_ = std::move(larger);
         capacity *= 2;
@@ -67,7 +93,7 @@ TTableSnapshot::TLoad TTableSnapshot::Load(const std::string& path, int& error) 
 }
 
 void TTableSnapshot::LoadBytes(std::string_view bytes) {
-  data_.reset(new char[bytes.size() + 1]);
+  data_ = Allocate(bytes.size());
   if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
   size_ = TTableText::TextMode(data_.get(), bytes.size());
   Reset();

@@ -59,7 +59,12 @@ class TTableSnapshot {
   // The slot holding the key, or the free slot where it would go.
   std::size_t Slot(std::string_view key) const;
 
-  std::unique_ptr<char[]> data_;  // the table in text mode
+  struct TFree {
+    void operator()(char* p) const;
+  };
+  static std::unique_ptr<char, TFree> Allocate(std::size_t size);
+
+  std::unique_ptr<char, TFree> data_;  // the table in text mode
   std::size_t size_ = 0;
   std::size_t budget_ = 0;        // bytes the slots may take
   TBuild build_ = bdPending;
