@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <algorithm>
 #include <new>
 
@@ -22,10 +23,18 @@ constexpr std::size_t kFirstSlots = 1024;
 constexpr int kPiecesPerCheck = 64;
 
 // A slot: bits 0-37 the token's offset, 38-42 its length, 43-54 how far
-// behind its end the value starts, 55-59 the result's length, 60 found.
-constexpr int kLengthShift = 38, kGapShift = 43, kResultShift = 55, kFoundShift = 60;
+// behind its end the value starts, 55-59 the result's length, 60 found,
+// 61-63 bits of the token's hash (most other tokens fail on them without
+// a look at their bytes).
+constexpr int kLengthShift = 38, kGapShift = 43, kResultShift = 55, kFoundShift = 60,
+              kTagShift = 61;
 constexpr std::uint64_t kOffsetLimit = std::uint64_t{1} << kLengthShift;
 constexpr std::size_t kGapLimit = 1 << (kResultShift - kGapShift);
+
+// The top 3 bits of a hash, in their place in a slot.
+std::uint64_t Tag(std::size_t hash) {
+  return std::uint64_t{hash >> (std::numeric_limits<std::size_t>::digits - 3)} << kTagShift;
+}
 
 std::uint64_t Field(std::uint64_t slot, int shift, int bits) {
   return slot >> shift & ((std::uint64_t{1} << bits) - 1);
@@ -172,12 +181,16 @@ void TTableSnapshot::Build(const std::chrono::steady_clock::time_point* deadline
 
 std::size_t TTableSnapshot::Slot(std::string_view key) const {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = std::hash<std::string_view>()(key) & mask;; i = (i + 1) & mask) {
+  const std::size_t hash = std::hash<std::string_view>()(key);
+  // The key's length and tag as they stand in a slot.
+  const std::uint64_t want = std::uint64_t{key.size()} << kLengthShift | Tag(hash);
+  constexpr std::uint64_t kCompared = (std::uint64_t{31} << kLengthShift) |
+                                      (std::uint64_t{7} << kTagShift);
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint64_t slot = slots_[i];
     if (slot == 0) return i;
-    const std::size_t length = Field(slot, kLengthShift, 5);
-    if (length == key.size() &&
-        std::memcmp(data_.get() + Field(slot, 0, kLengthShift), key.data(), length) == 0)
+    if ((slot & kCompared) == want &&
+        std::memcmp(data_.get() + Field(slot, 0, kLengthShift), key.data(), key.size()) == 0)
       return i;
   }
 }
@@ -188,10 +201,16 @@ bool TTableSnapshot::Grow() {
   if (count * sizeof(std::uint64_t) > budget_) return false;
   std::vector<std::uint64_t> old(count, 0);
   old.swap(slots_);
-  for (const std::uint64_t slot : old)
-    if (slot != 0)
-      slots_[Slot({data_.get() + Field(slot, 0, kLengthShift), Field(slot, kLengthShift, 5)})] =
-          slot;
+  const std::size_t mask = count - 1;
+  for (const std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    // The keys differ: the first free slot is theirs.
+    const std::string_view key(data_.get() + Field(slot, 0, kLengthShift),
+                               Field(slot, kLengthShift, 5));
+    std::size_t i = std::hash<std::string_view>()(key) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
   return true;
 }
 
@@ -212,7 +231,7 @@ bool TTableSnapshot::Insert(std::string_view token, std::string_view value) {
   slots_[at] = offset | std::uint64_t{token.size()} << kLengthShift |
                std::uint64_t{gap} << kGapShift |
                std::uint64_t{found ? result.length : 0} << kResultShift |
-               std::uint64_t{found} << kFoundShift;
+               std::uint64_t{found} << kFoundShift | Tag(std::hash<std::string_view>()(token));
   ++used_;
   return true;
 }
