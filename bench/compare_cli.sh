@@ -13,7 +13,7 @@ set -eu
 build=${1:-build}
 results=${2:-bench/results-cli.md}
 src=$(cd "$(dirname "$0")/.." && pwd)
-cli="$build/tools/horone-convert"
+cli="$build/cli/horone-convert"
 bare="$build/bench/horone_bare_process"
 readfile="$build/bench/horone_read_file"
 for p in "$cli" "$bare" "$readfile"; do

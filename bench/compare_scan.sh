@@ -5,7 +5,7 @@
 set -eu
 build=${1:-build}
 results=${2:-bench/results-scan.md}
-cli="$build/tools/horone-convert"
+cli="$build/cli/horone-convert"
 [ -x "$cli" ] || { echo "build $cli first" >&2; exit 1; }
 command -v hyperfine >/dev/null || { echo "install hyperfine" >&2; exit 1; }
 

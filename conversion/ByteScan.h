@@ -6,26 +6,20 @@
 
 namespace horone {
 
-enum TEvent { evNone, evSpecial, evNeedle };
+// Finds occurrences of one needle by memchr for its rarest byte, as counted
+// in a sample of the haystack's kind, then compares the rest.
+class TNeedleSearch {
+ public:
+  // The needle must be non-empty and stay valid while the search is used.
+  explicit TNeedleSearch(std::string_view needle) : needle_(needle) {}
+  // Picks the byte of the needle that occurs least often in the sample.
+  void Learn(std::string_view sample);
+  // Index of the first occurrence in p[0, n), or n when there is none.
+  std::size_t Find(const char* p, std::size_t n) const;
 
-// Index of the first CR or 0x1A byte (evSpecial) or occurrence of the
-// needle (evNeedle), whichever comes first; n and evNone when neither.
-// The needle must be non-empty and hold neither CR nor 0x1A.
-// Uses AVX2 on x86-64 processors that have it, SSE2 (which every such
-// processor has) on the others.
-std::size_t FindEvent(const char* p, std::size_t n, std::string_view needle, TEvent& event);
-
-// The same search byte by byte: the form for other processors, and the
-// reference the tests hold the vector form to.
-std::size_t FindEventScalar(const char* p, std::size_t n, std::string_view needle,
-                            TEvent& event);
-
-#if defined(__x86_64__)
-// The two vector forms by name, for tests; FindEventAvx2 only where
-// HaveAvx2().
-std::size_t FindEventSse2(const char* p, std::size_t n, std::string_view needle, TEvent& event);
-std::size_t FindEventAvx2(const char* p, std::size_t n, std::string_view needle, TEvent& event);
-bool HaveAvx2();
-#endif
+ private:
+  std::string_view needle_;
+  std::size_t rare_ = 0;  // index in the needle of the byte memchr looks for
+};
 
 }  // namespace horone

@@ -5,12 +5,18 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <sys/mman.h>
+
 #include <cerrno>
+#include <new>
 #include <stdexcept>
 
 namespace horone {
 
 namespace {
+
+// More than a converter module maps.
+constexpr std::size_t kProbeBytes = std::size_t{1} << 20;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
@@ -148,8 +154,18 @@ TCp932::TCp932() {
   encoder_ = ::iconv_open("CP932", "UTF-8");
   decoder_ = ::iconv_open("UTF-8", "CP932");
   if (encoder_ == reinterpret_cast<iconv_t>(-1) || decoder_ == reinterpret_cast<iconv_t>(-1)) {
+    // A converter module that could not be mapped for want of memory
+    // fails as if it were missing.
+    bool memory = errno == ENOMEM;
+    if (void* probe = ::mmap(nullptr, kProbeBytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        probe == MAP_FAILED)
+      memory = true;
+    else
+      ::munmap(probe, kProbeBytes);
     if (encoder_ != reinterpret_cast<iconv_t>(-1)) ::iconv_close(encoder_);
     if (decoder_ != reinterpret_cast<iconv_t>(-1)) ::iconv_close(decoder_);
+    if (memory) throw std::bad_alloc();
     throw std::runtime_error("iconv cannot convert code page 932");
   }
   // ASCII texts (most inputs) skip the converter when it leaves them as

@@ -4,10 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <memory>
-
-#include "ByteScan.h"
 
 namespace horone {
 
@@ -17,127 +13,9 @@ constexpr char kCtrlZ = 0x1A;
 
 // Read-ahead block; the buffer also keeps the unfinished piece before it.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr std::size_t kSampleBytes = std::size_t{1} << 16;
 
-
-enum TPieceOutcome { poNoMatch, poFound, poUnusable };
-
-// Tokenises one piece (a line, or a 20479-byte part of a longer one) and
-// handles the first token equal to the year text.
-TPieceOutcome ScanPiece(const char* s, std::size_t n, std::string_view yearText,
-                        TResultText& result) {
-  if (const void* nul = std::memchr(s, '\0', n)) n = static_cast<const char*>(nul) - s;
-  std::size_t i = 0;
-  auto nextToken = [&](std::string_view& token) {
-    while (i < n && s[i] == ',') ++i;
-    if (i == n) return false;
-    const std::size_t start = i;
-    const void* comma = std::memchr(s + i, ',', n - i);
-    i = comma ? static_cast<const char*>(comma) - s : n;
-    token = std::string_view(s + start, i - start);
-    return true;
-  };
-  std::string_view token;
-  while (nextToken(token)) {
-    if (token != yearText) continue;
-    std::string_view value;
-    if (!nextToken(value)) return poUnusable;
-    return CutAfterDigits(value, result) ? poFound : poUnusable;
-  }
-  return poNoMatch;
-}
-
-// Drops every CR in buf[from, len) and cuts the data at its first 0x1A;
-// returns the new length.
-std::size_t CleanFrom(char* buf, std::size_t from, std::size_t len, bool& ended) {
-  if (const void* z = std::memchr(buf + from, kCtrlZ, len - from)) {
-    len = static_cast<const char*>(z) - buf;
-    ended = true;
-  }
-  return from + DropCarriageReturns(buf + from, len - from);
-}
-
-// End of the last whole piece in buf[0, len); buf[0] starts a piece.
-std::size_t PieceBoundary(const char* buf, std::size_t len, bool ended) {
-  if (ended) return len;
-  const void* lf = ::memrchr(buf, '\n', len);
-  const std::size_t lineStart = lf ? static_cast<const char*>(lf) - buf + 1 : 0;
-  return lineStart + (len - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
-}
-
-// Fills the buffer block by block and searches each block as read.
-// Blocks are searched as read; CR and 0x1A are handled where they occur.
-TLookupStatus Scan(TByteSource& source, std::size_t sizeHint, std::string_view yearText,
-                   TResultText& result) {
-  const std::size_t block = std::clamp<std::size_t>(sizeHint, 4096, kBlockBytes);
-  const std::size_t capacity = block + kMaxPieceBytes;
-  std::unique_ptr<char[]> buffer(new char[capacity]);
-  char* buf = buffer.get();
-  std::size_t len = 0;
-  bool ended = false;
-
-  for (;;) {
-    while (!ended && len < capacity) {
-      const std::size_t got = source.Read(buf + len, capacity - len);
-      ended = got == 0;
-      len += got;
-    }
-
-    // buf[0, from) is clean and holds no match; lineStart is where the line
-    // holding `from` starts.
-    std::size_t end = PieceBoundary(buf, len, ended);
-    std::size_t from = 0;
-    std::size_t lineStart = 0;
-    while (from < end) {
-      TEvent event;
-      const std::size_t at = from + FindEvent(buf + from, end - from, yearText, event);
-      if (event == evNone) break;
-      if (event == evSpecial) {
-        len = CleanFrom(buf, at, len, ended);
-        end = PieceBoundary(buf, len, ended);
-        continue;
-      }
-      if (const void* lf = ::memrchr(buf + from, '\n', at - from))
-        lineStart = static_cast<const char*>(lf) - buf + 1;
-      const std::size_t pieceStart =
-          lineStart + (at - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
-      const std::size_t limit = std::min(pieceStart + kMaxPieceBytes, end);
-      const void* lf = std::memchr(buf + pieceStart, '\n', limit - pieceStart);
-      const std::size_t pieceEnd = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
-      if (std::string_view(buf + at, pieceEnd - at).find_first_of("\r\x1A") !=
-          std::string_view::npos) {
-        len = CleanFrom(buf, at, len, ended);
-        end = PieceBoundary(buf, len, ended);
-        continue;
-      }
-
-      switch (ScanPiece(buf + pieceStart, pieceEnd - pieceStart, yearText, result)) {
-        case poFound:
-          return lsFound;
-        case poUnusable:
-          return lsNotFound;
-        case poNoMatch:
-          break;
-      }
-      from = pieceEnd;
-      if (lf) lineStart = pieceEnd;
-    }
-
-    if (ended) return lsNotFound;
-    std::memmove(buf, buf + end, len - end);
-    len -= end;
-  }
-}
-
-}  // namespace
-
-std::size_t TFileSource::Read(char* p, std::size_t n) {
-  for (;;) {
-    const ssize_t got = ::read(fd_, p, n);
-    if (got < 0 && errno == EINTR) continue;
-    return got > 0 ? static_cast<std::size_t>(got) : 0;  // a read error ends the data
-  }
-}
-
+// Removes every CR of p[0, n) in place; returns the new length.
 std::size_t DropCarriageReturns(char* p, std::size_t n) {
   char* w = static_cast<char*>(std::memchr(p, '\r', n));
   if (w == nullptr) return n;
@@ -153,6 +31,105 @@ std::size_t DropCarriageReturns(char* p, std::size_t n) {
   return w - p;
 }
 
+// End of the last whole piece in buf[0, len); buf[0] starts a piece.
+std::size_t PieceBoundary(const char* buf, std::size_t len, bool ended) {
+  if (ended) return len;
+  const void* lf = ::memrchr(buf, '\n', len);
+  const std::size_t lineStart = lf ? static_cast<const char*>(lf) - buf + 1 : 0;
+  return lineStart + (len - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
+}
+
+}  // namespace
+
+std::size_t TFileSource::Read(char* p, std::size_t n) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, p, n);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) {
+      error_ = errno;
+      return 0;
+    }
+  }
+}
+
+std::size_t TMemorySource::Read(char* p, std::size_t n) {
+  const std::size_t count = std::min(n, bytes_.size() - at_);
+  if (count > 0) std::memcpy(p, bytes_.data() + at_, count);
+  at_ += count;
+  return count;
+}
+
+TTableText::TTableText(TByteSource& source, std::size_t sizeHint)
+    : source_(&source),
+      capacity_(std::clamp<std::size_t>(sizeHint, 4096, kBlockBytes) + kMaxPieceBytes),
+      buffer_(new char[capacity_]),
+      buf_(buffer_.get()) {}
+
+TTableText::TTableText(std::string_view text)
+    : buf_(const_cast<char*>(text.data())), len_(text.size()), end_(text.size()), ended_(true) {}
+
+std::size_t TTableText::TextMode(char* p, std::size_t n) {
+  if (const void* z = std::memchr(p, kCtrlZ, n)) n = static_cast<const char*>(z) - p;
+  return DropCarriageReturns(p, n);
+}
+
+// Keeps the unfinished piece, reads up to a full buffer and applies text
+// mode to what was read.
+void TTableText::Refill() {
+  char* buf = buf_;
+  std::memmove(buf, buf + pos_, len_ - pos_);
+  len_ -= pos_;
+  pos_ = 0;
+  const std::size_t from = len_;
+  while (!ended_ && len_ < capacity_) {
+    const std::size_t got = source_->Read(buf + len_, capacity_ - len_);
+    ended_ = got == 0;
+    len_ += got;
+  }
+  if (std::memchr(buf + from, kCtrlZ, len_ - from) != nullptr) ended_ = true;
+  len_ = from + TextMode(buf + from, len_ - from);
+  end_ = PieceBoundary(buf, len_, ended_);
+}
+
+std::string_view TTableText::Sample() {
+  if (len_ == 0 && !ended_) Refill();
+  return {buf_ + pos_, std::min(len_ - pos_, kSampleBytes)};
+}
+
+bool TTableText::NextPiece(std::string_view& piece, const TNeedleSearch* needle) {
+  const char* const buf = buf_;
+  for (;;) {
+    if (pos_ == end_) {
+      if (ended_) return false;
+      Refill();
+      continue;
+    }
+    std::size_t start = pos_;
+    if (needle != nullptr) {
+      const std::size_t at = pos_ + needle->Find(buf + pos_, end_ - pos_);
+      if (at == end_) {
+        pos_ = end_;
+        continue;
+      }
+      // pos_ starts a piece; so does every 20479th byte after a line's start.
+      const void* lf = ::memrchr(buf + pos_, '\n', at - pos_);
+      const std::size_t lineStart = lf ? static_cast<const char*>(lf) - buf + 1 : pos_;
+      start = lineStart + (at - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
+    }
+    const std::size_t limit = std::min(start + kMaxPieceBytes, end_);
+    const void* lf = std::memchr(buf + start, '\n', limit - start);
+    pos_ = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
+    piece = std::string_view(buf + start, pos_ - start);
+    if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
+      piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
+    return true;
+  }
+}
+
+bool ResultOf(std::string_view value, TResultText& result) {
+  return !value.empty() && CutAfterDigits(value, result);
+}
+
 // A text that does not fit its slot is never found rather than cut into
 // another year.
 bool CanEqualToken(std::string_view yearText) {
@@ -163,7 +140,24 @@ bool CanEqualToken(std::string_view yearText) {
 TLookupStatus ScanTable(TByteSource& source, std::size_t sizeHint, std::string_view yearText,
                         TResultText& result) {
   if (!CanEqualToken(yearText)) return lsNotFound;
-  return Scan(source, sizeHint, yearText, result);
+  TTableText text(source, sizeHint);
+  return ScanText(text, yearText, result);
+}
+
+TLookupStatus ScanText(TTableText& text, std::string_view yearText, TResultText& result) {
+  TNeedleSearch needle(yearText);
+  needle.Learn(text.Sample());
+  std::string_view piece;
+  while (text.NextPiece(piece, &needle)) {
+    bool found = false;
+    if (ForEachToken(piece, [&](std::string_view token, std::string_view value) {
+          if (token != yearText) return false;
+          found = ResultOf(value, result);
+          return true;
+        }))
+      return found ? lsFound : lsNotFound;
+  }
+  return lsNotFound;
 }
 
 }  // namespace horone

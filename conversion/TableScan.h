@@ -1,10 +1,13 @@
-// The scan of one table for a year text, fed by any source of its bytes:
-// LookupYear reads the open file, the fuzz tests hand bytes from memory.
+// The one reading of a conversion table: text mode, pieces, tokens. The
+// window's lookup, horone-convert's scan and its index all go through it.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "ByteScan.h"
 #include "Lookup.h"
 
 namespace horone {
@@ -16,6 +19,8 @@ class TByteSource {
   // Copies up to n (> 0) bytes to p and returns how many; 0 when the data
   // has ended or cannot be read. Not called again after returning 0.
   virtual std::size_t Read(char* p, std::size_t n) = 0;
+  // The errno of a read that failed, 0 when the data just ended.
+  virtual int Error() const { return 0; }
 };
 
 // Reads an open file descriptor with read(); a read error ends the data.
@@ -23,22 +28,96 @@ class TFileSource final : public TByteSource {
  public:
   explicit TFileSource(int fd) : fd_(fd) {}
   std::size_t Read(char* p, std::size_t n) override;
+  int Error() const override { return error_; }
 
  private:
   int fd_;
+  int error_ = 0;
 };
+
+// Table bytes held in memory.
+class TMemorySource final : public TByteSource {
+ public:
+  explicit TMemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* p, std::size_t n) override;
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+// The table as text-mode pieces: every CR dropped, the data ended at the
+// first 0x1A, lines cut into pieces of at most 20479 bytes (a line's LF is
+// the last byte of its last piece), each piece's visible part ending at its
+// first NUL.
+class TTableText {
+ public:
+  // Reads the source; sizeHint (the file size, 0 when unknown) sizes the
+  // read block.
+  TTableText(TByteSource& source, std::size_t sizeHint);
+  // Walks bytes in memory that TextMode has made, without copying them.
+  explicit TTableText(std::string_view text);
+
+  // Applies text mode to p[0, n) in place; returns the length kept.
+  static std::size_t TextMode(char* p, std::size_t n);
+
+  // The visible part of the next piece, valid until the next call; false at
+  // the end of the data. With a needle (non-empty, no CR or 0x1A), pieces
+  // where its bytes do not occur are skipped: no token of theirs equals it.
+  bool NextPiece(std::string_view& piece, const TNeedleSearch* needle = nullptr);
+  // For a needle search: a sample of the table's first bytes.
+  std::string_view Sample();
+
+ private:
+  void Refill();
+
+  TByteSource* source_ = nullptr;
+  std::size_t capacity_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  char* buf_;
+  std::size_t len_ = 0;    // bytes held, text mode applied
+  std::size_t end_ = 0;    // end of the last whole piece held
+  std::size_t pos_ = 0;    // start of the next piece
+  bool ended_ = false;     // nothing more to read
+};
+
+// Calls fn(token, value) for each token of a piece, left to right, value
+// being the token after it (empty when there is none: no token is empty);
+// stops and returns true when fn does.
+template <class Fn>
+bool ForEachToken(std::string_view piece, Fn fn) {
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  auto next = [end](const char* from, std::string_view& token) {
+    while (from < end && *from == ',') ++from;
+    if (from == end) return false;
+    const void* comma = std::memchr(from, ',', end - from);
+    token = std::string_view(from, (comma ? static_cast<const char*>(comma) : end) - from);
+    return true;
+  };
+  std::string_view token, value;
+  for (bool more = next(p, token); more; token = value) {
+    more = next(token.data() + token.size(), value);
+    if (fn(token, more ? value : std::string_view())) return true;
+  }
+  return false;
+}
+
+// The result text an equal token yields with the value after it (empty
+// when there is none); false when it yields none.
+bool ResultOf(std::string_view value, TResultText& result);
 
 // False when no token can equal the year text: it is empty, over 19 bytes,
 // or holds a comma, NUL, CR or 0x1A.
 bool CanEqualToken(std::string_view yearText);
 
-// Removes every CR of p[0, n) in place (text mode); returns the new length.
-std::size_t DropCarriageReturns(char* p, std::size_t n);
+// Scans the text for the year text: the first equal token in file order
+// decides. The year text must be one that CanEqualToken accepts.
+TLookupStatus ScanText(TTableText& text, std::string_view yearText, TResultText& result);
 
-// Scans the bytes for the year text in one pass, as text-mode lines.
-// sizeHint (the file size, 0 when unknown) sizes the read block. A year
-// text no token can equal (empty, over 19 bytes, or holding a comma, NUL,
-// CR or 0x1A) is never found, and then nothing is read.
+// Scans the bytes for the year text in one pass: the first equal token in
+// file order decides. A year text no token can equal is never found, and
+// then nothing is read.
 TLookupStatus ScanTable(TByteSource& source, std::size_t sizeHint, std::string_view yearText,
                         TResultText& result);
 

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 seq 645 2087 > "${TMPDIR:-/tmp}/horone-years.$$"
 trap 'rm -f "${TMPDIR:-/tmp}/horone-years.$$"' EXIT
-"$build/tools/horone-convert" -C . < "${TMPDIR:-/tmp}/horone-years.$$" |
+"$build/cli/horone-convert" -C . < "${TMPDIR:-/tmp}/horone-years.$$" |
   paste "${TMPDIR:-/tmp}/horone-years.$$" - |
   node -e '
 const f = new Intl.DateTimeFormat("ja-JP-u-ca-japanese",

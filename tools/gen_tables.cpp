@@ -3,25 +3,24 @@
 //
 //   horone-gentables <eras file> <output dir>
 //
+// Texts are UTF-8 here; keys and values go to code page 932 through the
+// lookup's own converter, and must come back unchanged.
+//
 // A key is written to the table that the lookup selects for it, so the
 // Western keys "2087年" and "２０８７年", which sort after "2087", go to db2.
 // Both tables are built and checked in memory first; nothing is written
 // when the era list or any generated line is rejected.
 
+#include "Cp932.h"
 #include "Lookup.h"
-
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QString>
-#include <QStringEncoder>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +28,7 @@
 #include <vector>
 
 namespace {
+
 
 constexpr int kMaxEraYears = 99;     // an era's own years
 constexpr int kMaxCount = 999;       // kanji numerals up to 九百九十九
@@ -38,8 +38,8 @@ constexpr int kMaxCount = 999;       // kanji numerals up to 九百九十九
 enum Line { lnSouth, lnNorth, kLines };
 
 struct Era {
-  QString name;
-  QStringList oldNames;
+  std::string name;
+  std::vector<std::string> oldNames;
   int firstYear = 0;
   int lastYear = 0;     // the latest year in force in any line
   bool inLine[kLines] = {true, true};
@@ -47,10 +47,10 @@ struct Era {
   int united = 0;       // year from which the other court used it too
   int explicitLast = 0; // last= for an era that no other followed
   int lastDay = 0;      // the latest year with a day of the era in it
-  QChar initial;        // Latin capital, or null; marks the eras from 明治 on
-  QString squared;      // one-character form, or empty
-  QString abbreviation; // one-kanji form, or empty
-  QString proclaimedIn; // era in which it was proclaimed, or empty
+  char initial = 0;     // Latin capital, or 0; marks the eras from 明治 on
+  std::string squared;      // one-character form, or empty
+  std::string abbreviation; // one-kanji form, or empty
+  std::string proclaimedIn; // era in which it was proclaimed, or empty
   bool onNewYearsDay = false;  // proclaimed on 1月1日 of that era's year
 };
 
@@ -66,32 +66,58 @@ struct EraList {
   int endYear = 0;
 };
 
-void Fail(const QString& message) {
-  std::fprintf(stderr, "horone-gentables: %s\n", message.toLocal8Bit().constData());
+void Fail(const std::string& message) {
+  std::fprintf(stderr, "horone-gentables: %s\n", message.c_str());
 }
 
-std::optional<int> ParseYear(const QString& text) {
-  bool ok = false;
-  const int year = text.toInt(&ok, 10);
-  if (!ok || year < 1 || year > 9999 || text.startsWith('+')) return std::nullopt;
+std::optional<int> ParseYear(const std::string& text) {
+  if (text.empty() || text.size() > 4 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const int year = std::stoi(text);
+  if (year < 1) return std::nullopt;
   return year;
 }
 
+// The texts between separators, empty ones left out.
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find(separator, at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) parts.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+std::string Trimmed(const std::string& text) {
+  const char* const blank = " \t\r\n\v\f";
+  const std::size_t first = text.find_first_not_of(blank);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(blank) - first + 1);
+}
+
+std::size_t CodePoints(const std::string& utf8) {
+  return std::count_if(utf8.begin(), utf8.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
 struct Proclamation {
-  QString in;  // era or 天皇 reign
+  std::string in;  // era or 天皇 reign
   int year;
   bool newYearsDay;  // 1月1日, not a leap month
 };
 
 // A proclamation date "<era or 天皇 reign><year>年[閏]<month>月[<day>日]";
 // nullopt when malformed.
-std::optional<Proclamation> ParseProclaimed(const QString& text) {
-  static const QRegularExpression kDate(
-      QStringLiteral("^(\\D+)([1-9][0-9]?)年(閏?)([1-9]|1[0-2])月(?:([1-9]|[12][0-9]|30)日)?$"));
-  const QRegularExpressionMatch m = kDate.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  return Proclamation{m.captured(1), m.captured(2).toInt(),
-                      m.captured(3).isEmpty() && m.captured(4) == "1" && m.captured(5) == "1"};
+std::optional<Proclamation> ParseProclaimed(const std::string& text) {
+  static const std::regex kDate(
+      "^([^0-9]+)([1-9][0-9]?)年((?:閏)?)([1-9]|1[0-2])月(?:([1-9]|[12][0-9]|30)日)?$");
+  std::smatch m;
+  if (!std::regex_match(text, m, kDate)) return std::nullopt;
+  return Proclamation{m.str(1), std::stoi(m.str(2)),
+                      m.length(3) == 0 && m.str(4) == "1" && m.str(5) == "1"};
 }
 
 // Puts each era into its lines and works out how long it was in force. A
@@ -112,7 +138,7 @@ bool PlaceEras(EraList& list) {
       int lastDay = to;
       if (era.explicitLast != 0) {
         if (era.explicitLast > to || era.explicitLast < from) {
-          Fail(QStringLiteral("%1: last=%2 lies outside its line").arg(era.name).arg(era.explicitLast));
+          Fail(era.name + ": last=" + std::to_string(era.explicitLast) + " lies outside its line");
           return false;
         }
         to = lastDay = era.explicitLast;
@@ -126,37 +152,44 @@ bool PlaceEras(EraList& list) {
   }
   for (const Era& era : list.eras) {
     if (era.lastYear - era.firstYear + 1 > kMaxEraYears) {
-      Fail(QStringLiteral("%1 lasts more than %2 years").arg(era.name).arg(kMaxEraYears));
+      Fail(era.name + " lasts more than " + std::to_string(kMaxEraYears) + " years");
       return false;
     }
   }
   return true;
 }
 
-std::optional<EraList> ReadEras(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Fail(QStringLiteral("cannot read %1").arg(path));
+std::optional<EraList> ReadEras(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file && !file.eof()) {
+    Fail("cannot read " + path);
     return std::nullopt;
   }
-  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
   EraList list;
   struct Proclaimed {
     std::size_t era;
-    QString where, previous;
+    std::string where, previous;
     int year;
   };
   std::vector<Proclaimed> proclaimed;
   bool haveEnd = false;
-  for (int i = 0; i < lines.size(); ++i) {
-    const QString where = QStringLiteral("%1:%2: ").arg(path).arg(i + 1);
-    const QString line = lines[i].trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string where = path + ":" + std::to_string(i + 1) + ": ";
+    const std::string line = Trimmed(lines[i]);
+    if (line.empty() || line.starts_with('#')) continue;
     if (haveEnd) {
       Fail(where + "nothing may follow the end line");
       return std::nullopt;
     }
-    const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+    const std::vector<std::string> fields = Split(line, ' ');
     const bool isEnd = fields[0] == "end";
     if (fields.size() < (isEnd ? 2 : 3)) {
       Fail(where + "expected <name> <first year> <proclaimed>");
@@ -184,33 +217,34 @@ std::optional<EraList> ReadEras(const QString& path) {
       Fail(where + "bad proclamation date " + fields[2]);
       return std::nullopt;
     }
-    if (!date->in.endsWith(QStringLiteral("天皇"))) {
+    if (!date->in.ends_with("天皇")) {
       proclaimed.push_back({list.eras.size(), where, date->in, date->year});
       era.proclaimedIn = date->in;
       era.onNewYearsDay = date->newYearsDay;
     }
-    QString court;
-    for (int f = 3; f < fields.size(); ++f) {
-      const QString& attr = fields[f];
+    std::string court;
+    for (std::size_t f = 3; f < fields.size(); ++f) {
+      const std::string& attr = fields[f];
       std::optional<int> attrYear;
-      if (attr.startsWith("united=") || attr.startsWith("last="))
-        attrYear = ParseYear(attr.mid(attr.indexOf('=') + 1));
-      if (attr.startsWith("old=") && attr.size() > 4) {
-        era.oldNames << attr.mid(4);
-      } else if (attr.startsWith("initial=") && attr.size() == 9 && attr[8] >= 'A' &&
-                 attr[8] <= 'Z' && era.initial.isNull()) {
+      if (attr.starts_with("united=") || attr.starts_with("last="))
+        attrYear = ParseYear(attr.substr(attr.find('=') + 1));
+      if (attr.starts_with("old=") && attr.size() > 4) {
+        era.oldNames.push_back(attr.substr(4));
+      } else if (attr.starts_with("initial=") && attr.size() == 9 && attr[8] >= 'A' &&
+                 attr[8] <= 'Z' && era.initial == 0) {
         era.initial = attr[8];
-      } else if (attr.startsWith("squared=") && attr.size() > 8 && era.squared.isEmpty() &&
-                 attr.mid(8).toUcs4().size() == 1) {
-        era.squared = attr.mid(8);
-      } else if (attr.startsWith("abbr=") && attr.size() == 6 && era.abbreviation.isEmpty()) {
-        era.abbreviation = attr.mid(5);
-      } else if ((attr == "court=south" || attr == "court=north") && court.isEmpty()) {
-        court = attr.mid(6);
-      } else if (attr.startsWith("united=") && attrYear && *attrYear > era.firstYear &&
+      } else if (attr.starts_with("squared=") && attr.size() > 8 && era.squared.empty() &&
+                 CodePoints(attr.substr(8)) == 1) {
+        era.squared = attr.substr(8);
+      } else if (attr.starts_with("abbr=") && CodePoints(attr.substr(5)) == 1 &&
+                 attr.size() > 5 && era.abbreviation.empty()) {
+        era.abbreviation = attr.substr(5);
+      } else if ((attr == "court=south" || attr == "court=north") && court.empty()) {
+        court = attr.substr(6);
+      } else if (attr.starts_with("united=") && attrYear && *attrYear > era.firstYear &&
                  era.united == 0) {
         era.united = *attrYear;
-      } else if (attr.startsWith("last=") && attrYear && *attrYear >= era.firstYear &&
+      } else if (attr.starts_with("last=") && attrYear && *attrYear >= era.firstYear &&
                  era.explicitLast == 0) {
         era.explicitLast = *attrYear;
       } else {
@@ -219,7 +253,7 @@ std::optional<EraList> ReadEras(const QString& path) {
       }
     }
     era.entry[lnSouth] = era.entry[lnNorth] = era.firstYear;
-    if (!court.isEmpty()) {
+    if (!court.empty()) {
       const Line own = court == "south" ? lnSouth : lnNorth;
       const Line other = own == lnSouth ? lnNorth : lnSouth;
       era.inLine[other] = era.united != 0;
@@ -228,8 +262,10 @@ std::optional<EraList> ReadEras(const QString& path) {
       Fail(where + "united= needs court=");
       return std::nullopt;
     }
-    for (const QString& name : QStringList{era.name, era.squared, era.abbreviation} + era.oldNames) {
-      if (name.contains(',')) {
+    std::vector<std::string> names{era.name, era.squared, era.abbreviation};
+    names.insert(names.end(), era.oldNames.begin(), era.oldNames.end());
+    for (const std::string& name : names) {
+      if (name.find(',') != std::string::npos) {
         Fail(where + "a name must not hold a comma");
         return std::nullopt;
       }
@@ -253,20 +289,28 @@ std::optional<EraList> ReadEras(const QString& path) {
                                        [&](const Era& e) { return e.name == p.previous; });
     if (previous == list.eras.begin() + p.era ||
         previous->firstYear + p.year - 1 != era.firstYear || era.firstYear > previous->lastYear) {
-      Fail(p.where + QStringLiteral("proclaimed in %1%2年, which is not the year %3")
-                         .arg(p.previous).arg(p.year).arg(era.firstYear));
+      Fail(p.where + "proclaimed in " + p.previous + std::to_string(p.year) +
+           "年, which is not the year " + std::to_string(era.firstYear));
       return std::nullopt;
     }
   }
   return list;
 }
 
-QString FullWidth(const QString& ascii) {
-  QString out;
-  for (QChar c : ascii) {
-    if (c >= '0' && c <= '9') out += QChar(0xFF10 + (c.unicode() - '0'));
-    else if (c >= 'A' && c <= 'Z') out += QChar(0xFF21 + (c.unicode() - 'A'));
-    else if (c >= 'a' && c <= 'z') out += QChar(0xFF41 + (c.unicode() - 'a'));
+// The UTF-8 form of a character of the Basic Multilingual Plane.
+std::string Utf8(char32_t c) {
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) return {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+  return {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+          static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+std::string FullWidth(const std::string& ascii) {
+  std::string out;
+  for (const char c : ascii) {
+    if (c >= '0' && c <= '9') out += Utf8(0xFF10 + (c - '0'));
+    else if (c >= 'A' && c <= 'Z') out += Utf8(0xFF21 + (c - 'A'));
+    else if (c >= 'a' && c <= 'z') out += Utf8(0xFF41 + (c - 'a'));
     else out += c;
   }
   return out;
@@ -285,30 +329,30 @@ enum TNumeral {
 };
 
 // n (1 to 999) in one style; empty where the style has no spelling for n.
-QString Spell(int n, TNumeral style) {
-  static const QString kDigits = QStringLiteral("〇一二三四五六七八九");
-  const QString ascii = QString::number(n);
+std::string Spell(int n, TNumeral style) {
+  static const char* const kDigits[] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  const std::string ascii = std::to_string(n);
   switch (style) {
     case nmAscii: return ascii;
     case nmFullWidth: return FullWidth(ascii);
-    case nmAsciiTwoDigits: return n < 10 ? "0" + ascii : QString();
-    case nmFullTwoDigits: return n < 10 ? FullWidth("0" + ascii) : QString();
-    case nmGan: return n == 1 ? QStringLiteral("元") : QString();
+    case nmAsciiTwoDigits: return n < 10 ? "0" + ascii : std::string();
+    case nmFullTwoDigits: return n < 10 ? FullWidth("0" + ascii) : std::string();
+    case nmGan: return n == 1 ? "元" : std::string();
     case nmKanji: {
-      QString out;
-      for (const auto& [unit, name] : {std::pair{100, u'百'}, std::pair{10, u'十'}}) {
+      std::string out;
+      for (const auto& [unit, name] : {std::pair{100, "百"}, std::pair{10, "十"}}) {
         const int d = n / unit % 10;
         if (d > 1) out += kDigits[d];
-        if (d > 0) out += QChar(name);
+        if (d > 0) out += name;
       }
       if (n % 10 > 0) out += kDigits[n % 10];
       return out;
     }
     case nmKanjiDigits:
     case nmKanjiDigitsMaru: {
-      QString out;
-      for (QChar c : ascii)
-        out += c == '0' && style == nmKanjiDigitsMaru ? QChar(u'○') : kDigits[c.digitValue()];
+      std::string out;
+      for (const char c : ascii)
+        out += c == '0' && style == nmKanjiDigitsMaru ? "○" : kDigits[c - '0'];
       return out;
     }
   }
@@ -318,19 +362,20 @@ QString Spell(int n, TNumeral style) {
 // A written form of a year: a prefix and the numeral styles that follow
 // it, each with and without 年.
 struct KeyForm {
-  QString prefix;
+  std::string prefix;
   std::vector<TNumeral> numerals;
 };
 
 // The distinct keys of count n in the given forms, those without 年 first.
-QStringList Keys(const std::vector<KeyForm>& forms, int n) {
-  QStringList keys;
-  for (const QString& suffix : {QString(), QStringLiteral("年")})
+std::vector<std::string> Keys(const std::vector<KeyForm>& forms, int n) {
+  std::vector<std::string> keys;
+  for (const char* suffix : {"", "年"})
     for (const KeyForm& form : forms)
       for (TNumeral style : form.numerals)
-        if (const QString spelled = Spell(n, style); !spelled.isEmpty())
-          keys << form.prefix + spelled + suffix;
-  keys.removeDuplicates();
+        if (const std::string spelled = Spell(n, style); !spelled.empty()) {
+          std::string key = form.prefix + spelled + suffix;
+          if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+        }
   return keys;
 }
 
@@ -341,49 +386,50 @@ QStringList Keys(const std::vector<KeyForm>& forms, int n) {
 // selects for it, whichever table it was generated for.
 class Tables {
  public:
-  bool Add(const QString& key, const QString& value) {
-    const std::optional<QByteArray> k = Encode(key), v = Encode(value);
+  bool Add(const std::string& key, const std::string& value) {
+    const std::optional<std::string> k = Encode(key), v = Encode(value);
     if (!k || !v) return Reject(key, "not representable in code page 932");
-    if (k->isEmpty() || std::size_t(k->size()) > horone::kMaxTextBytes)
+    if (k->empty() || k->size() > horone::kMaxTextBytes)
       return Reject(key, "key must be 1 to 19 bytes");
     for (char c : *k)
       if (c == ',' || c == '\n' || c == '\r' || c == '\x1a' || c == '\0')
         return Reject(key, "key holds a separator byte");
-    if (!IsCutValue(*v) || v->contains(','))
+    if (!IsCutValue(*v) || v->find(',') != std::string::npos)
       return Reject(key, "value must be a prefix and one run of ASCII digits, at most 19 bytes");
-    if (!keys_.insert(k->toStdString()).second) return Reject(key, "duplicate key");
-    const std::string_view keyBytes(k->constData(), static_cast<std::size_t>(k->size()));
-    QByteArray& table = horone::SelectTable(keyBytes) == horone::tbWestern ? db1_ : db2_;
+    if (!keys_.insert(*k).second) return Reject(key, "duplicate key");
+    std::string& table = horone::SelectTable(*k) == horone::tbWestern ? db1_ : db2_;
     table += *k + ',' + *v + '\n';
     return true;
   }
 
-  const QByteArray& db1() const { return db1_; }
-  const QByteArray& db2() const { return db2_; }
+  const std::string& db1() const { return db1_; }
+  const std::string& db2() const { return db2_; }
 
  private:
-  static std::optional<QByteArray> Encode(const QString& text) {
-    QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
-    if (!encoder.isValid()) return std::nullopt;
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) return std::nullopt;
+  // The code page 932 bytes of the text; none when the converter cannot
+  // give it back unchanged (a character it holds no form of).
+  std::optional<std::string> Encode(const std::string& text) {
+    std::string bytes, back;
+    cp932_.Encode(text, bytes);
+    cp932_.Decode(bytes, back);
+    if (back != text) return std::nullopt;
     return bytes;
   }
 
   // True when the lookup's cut keeps the whole value (so it ends with its
   // first run of ASCII digits and fits a result text).
-  static bool IsCutValue(const QByteArray& v) {
+  static bool IsCutValue(const std::string& v) {
     horone::TResultText kept;
-    return horone::CutAfterDigits(std::string_view(v.constData(), std::size_t(v.size())), kept) &&
-           kept.length == std::size_t(v.size());
+    return horone::CutAfterDigits(v, kept) && kept.length == v.size();
   }
 
-  static bool Reject(const QString& key, const char* why) {
-    Fail(QStringLiteral("%1: %2").arg(key, why));
+  static bool Reject(const std::string& key, const char* why) {
+    Fail(key + ": " + why);
     return false;
   }
 
-  QByteArray db1_, db2_;
+  horone::TCp932 cp932_;
+  std::string db1_, db2_;
   std::set<std::string> keys_;
 };
 
@@ -391,16 +437,16 @@ class Tables {
 // force during it; years with no era in force get no keys.
 bool AddWesternYears(const EraList& list, Tables& tables) {
   const std::vector<KeyForm> forms = {
-      {QString(), {nmAscii, nmFullWidth, nmKanjiDigits, nmKanjiDigitsMaru}},
-      {QStringLiteral("西暦"), {nmAscii, nmFullWidth}},
+      {"", {nmAscii, nmFullWidth, nmKanjiDigits, nmKanjiDigitsMaru}},
+      {"西暦", {nmAscii, nmFullWidth}},
   };
   std::size_t s = 0;
   for (int year = list.south.front().from; year <= list.endYear; ++year) {
     while (s + 1 < list.south.size() && list.south[s + 1].from <= year) ++s;
     if (year > list.south[s].to) continue;
     const Era& era = list.eras[list.south[s].era];
-    const QString value = era.name + QString::number(year - era.firstYear + 1);
-    for (const QString& key : Keys(forms, year))
+    const std::string value = era.name + std::to_string(year - era.firstYear + 1);
+    for (const std::string& key : Keys(forms, year))
       if (!tables.Add(key, value)) return false;
   }
   return true;
@@ -410,19 +456,19 @@ bool AddWesternYears(const EraList& list, Tables& tables) {
 // initial) also take two-digit years 01 to 09.
 std::vector<KeyForm> EraForms(const Era& era) {
   std::vector<TNumeral> digits = {nmAscii, nmFullWidth, nmGan};
-  if (!era.initial.isNull()) digits.insert(digits.end(), {nmAsciiTwoDigits, nmFullTwoDigits});
+  if (era.initial != 0) digits.insert(digits.end(), {nmAsciiTwoDigits, nmFullTwoDigits});
   std::vector<TNumeral> all = digits;
   all.insert(all.end(), {nmKanji, nmKanjiDigits, nmKanjiDigitsMaru});
 
-  std::vector<KeyForm> forms;
-  for (const QString& name : QStringList{era.name} + era.oldNames) forms.push_back({name, all});
-  if (!era.initial.isNull()) {
-    const QString upper(era.initial), lower = upper.toLower();
-    for (const QString& initial : {upper, lower, FullWidth(upper), FullWidth(lower)})
+  std::vector<KeyForm> forms{{era.name, all}};
+  for (const std::string& name : era.oldNames) forms.push_back({name, all});
+  if (era.initial != 0) {
+    const std::string upper(1, era.initial), lower(1, static_cast<char>(era.initial - 'A' + 'a'));
+    for (const std::string& initial : {upper, lower, FullWidth(upper), FullWidth(lower)})
       forms.push_back({initial, digits});
   }
-  if (!era.squared.isEmpty()) forms.push_back({era.squared, all});
-  if (!era.abbreviation.isEmpty()) forms.push_back({era.abbreviation, digits});
+  if (!era.squared.empty()) forms.push_back({era.squared, all});
+  if (!era.abbreviation.empty()) forms.push_back({era.abbreviation, digits});
   return forms;
 }
 
@@ -431,25 +477,32 @@ std::vector<KeyForm> EraForms(const Era& era) {
 // year, as dates printed before the change did (平成32 = 2020).
 bool AddEraYears(const EraList& list, Tables& tables) {
   for (const Era& era : list.eras) {
-    const int lastYear = era.initial.isNull() ? era.lastDay : list.endYear;
+    const int lastYear = era.initial == 0 ? era.lastDay : list.endYear;
     if (lastYear - era.firstYear + 1 > kMaxCount) {
-      Fail(QStringLiteral("%1 counts past %2").arg(era.name).arg(kMaxCount));
+      Fail(era.name + " counts past " + std::to_string(kMaxCount));
       return false;
     }
     const std::vector<KeyForm> forms = EraForms(era);
     for (int n = 1; n <= lastYear - era.firstYear + 1; ++n) {
-      const QString value = QString::number(era.firstYear + n - 1);
-      for (const QString& key : Keys(forms, n))
+      const std::string value = std::to_string(era.firstYear + n - 1);
+      for (const std::string& key : Keys(forms, n))
         if (!tables.Add(key, value)) return false;
     }
   }
   return true;
 }
 
-bool Write(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Fail(QStringLiteral("cannot write %1").arg(path));
+// Writes a file beside the path and renames it over the path, so that a
+// failed run leaves the old table whole.
+bool Write(const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + ".new";
+  std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  std::error_code error;
+  if (!file || (std::filesystem::rename(temporary, path, error), error)) {
+    std::filesystem::remove(temporary, error);
+    Fail("cannot write " + path);
     return false;
   }
   return true;
@@ -463,13 +516,15 @@ int main(int argc, char** argv) {
                          "Writes <output dir>/db1 and <output dir>/db2.\n");
     return 2;
   }
-  const std::optional<EraList> list = ReadEras(QString::fromLocal8Bit(argv[1]));
+  const std::optional<EraList> list = ReadEras(argv[1]);
   if (!list) return 1;
   Tables tables;
   if (!AddWesternYears(*list, tables) || !AddEraYears(*list, tables)) return 1;
-  const QString outDir = QString::fromLocal8Bit(argv[2]);
-  if (!QDir().mkpath(outDir)) {
-    Fail(QStringLiteral("cannot create %1").arg(outDir));
+  const std::string outDir = argv[2];
+  std::error_code error;
+  std::filesystem::create_directories(outDir, error);
+  if (error) {
+    Fail("cannot create " + outDir);
     return 1;
   }
   if (!Write(outDir + "/db1", tables.db1()) || !Write(outDir + "/db2", tables.db2())) return 1;

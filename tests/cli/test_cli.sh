@@ -2,6 +2,7 @@
 # Checks horone-convert against a small table folder made here.
 set -u
 cli=$1
+version=${2:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/db"
@@ -26,6 +27,14 @@ check dash-dash "エラー" "$("$cli" -C "$dir" -- -1)"
 check cwd "平成22" "$(cd "$dir" && "$cli" 2010)"
 check help-rc "0" "$("$cli" --help >/dev/null; echo $?)"
 check bad-option "2" "$("$cli" --bogus 2>/dev/null; echo $?)"
+check bad-option-message "horone-convert: unknown option '--bogus'${nl}Try 'horone-convert --help'." \
+  "$("$cli" --bogus 2>&1 >/dev/null)"
+check missing-value "horone-convert: missing directory after '-C'${nl}Try 'horone-convert --help'.${nl}rc=2" \
+  "$("$cli" -C 2>&1 >/dev/null; echo "rc=$?")"
+[ -n "$version" ] && check version "horone-convert $version" "$("$cli" --version)"
+# A UTF-8 byte-order mark starting the input (as Windows programs write
+# it) is skipped; elsewhere it is part of the line.
+check bom "平成22${nl}エラー" "$(printf '\357\273\2772010\n\357\273\2772010\n' | "$cli" -C "$dir")"
 check help-status "yes" "$("$cli" --help | grep -q '^Exit status' && echo yes)"
 
 # Characters code page 932 cannot hold are looked up as '?' (as in the
@@ -78,6 +87,57 @@ io folder-input '"$cli" -C "$dir" < "$dir"'
 io closed-input '"$cli" -C "$dir" <&-'
 io broken-pipe 'trap "" PIPE; yes 2010 | head -n 200000 |
   { "$cli" -C "$dir"; echo $? > "$dir/rc"; } | head -n 1 > /dev/null; exit "$(cat "$dir/rc")"'
+
+# An output pipe left non-blocking by the parent: a full pipe is waited
+# for, and nothing is lost.
+check nonblocking-output "200000 rc=0" "$(python3 - "$cli" "$dir" <<'PY'
+import fcntl, os, subprocess, sys, time
+r, w = os.pipe()
+fcntl.fcntl(w, fcntl.F_SETFL, fcntl.fcntl(w, fcntl.F_GETFL) | os.O_NONBLOCK)
+with open(os.path.join(sys.argv[2], 'years'), 'wb') as f:
+    f.write(b'2010\n' * 200000)
+with open(os.path.join(sys.argv[2], 'years'), 'rb') as f:
+    p = subprocess.Popen([sys.argv[1], '-C', sys.argv[2]], stdin=f, stdout=w)
+os.close(w)
+time.sleep(0.5)  # let the pipe fill
+out = b''
+while chunk := os.read(r, 65536):
+    out += chunk
+print(out.count('平成22\n'.encode()), 'rc=%d' % p.wait())
+PY
+)"
+
+# A table whose reading fails is an error, not a table without the year.
+mkdir "$dir/eio" "$dir/eio/db"
+ln -s /proc/self/mem "$dir/eio/db/db1"
+out=$("$cli" -C "$dir/eio" 2010 2>"$dir/err"; echo "rc=$?")
+check read-error "rc=3" "$out"
+check read-error-message 1 "$(grep -c '^horone-convert: cannot read .*db/db1: ' "$dir/err")"
+
+# A ./db that cannot be examined is reported, not passed over for the
+# installed tables.
+mkdir "$dir/loop" "$dir/loop/db"
+ln -s db1 "$dir/loop/db/db1"
+out=$(cd "$dir/loop" && "$cli" 2010 2>"$dir/err"; echo "rc=$?")
+check unexaminable-db "rc=3" "$out"
+check unexaminable-db-message 1 "$(grep -c '^horone-convert: cannot examine ./db: ' "$dir/err")"
+
+# Under any memory limit: answers, or the out-of-memory message and
+# status 3; never an abort. (Status 127: the loader could not map the
+# program; a sanitizer build cannot run under a limit at all.)
+lines=$(yes 2010 | head -n 20000)
+for limit in $(seq 2000 100 4000) 8000 16000 32000; do
+  rc=$(printf '%s\n' "$lines" | sh -c "ulimit -v $limit; exec \"\$0\" -C \"\$1\"" "$cli" "$dir" \
+       2>"$dir/err" >"$dir/out"; echo $?)
+  grep -q Sanitizer "$dir/err" && rc=Sanitizer
+  case $rc in
+    0) check "memory-$limit-answers" 20000 "$(grep -c '^平成22$' "$dir/out")" ;;
+    3) check "memory-$limit-message" "horone-convert: out of memory" "$(cat "$dir/err")" ;;
+    127) ;;
+    *Sanitizer*) ;;
+    *) check "memory-$limit-status" "0 or 3" "$rc $(cat "$dir/err")" ;;
+  esac
+done
 
 # Tables that are not regular files are missing, at once.
 for odd in fifo zero; do

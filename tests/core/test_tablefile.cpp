@@ -1,5 +1,5 @@
 // Only regular files are tables: a FIFO, a device, a socket or a folder is
-// a missing table at once, for the lookup and for the read-once snapshot.
+// a missing table at once (horone-convert opens its tables the same way).
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,7 +13,6 @@
 
 #include "Lookup.h"
 #include "TableDir.h"
-#include "TableSnapshot.h"
 
 namespace horone {
 namespace {
@@ -53,8 +52,6 @@ TEST(OpenTable, OnlyRegularFilesAreTables) {
     EXPECT_EQ(LookupYear("H22", r, dir.root()), lsTableMissing);
     EXPECT_EQ(LookupYear("", r, dir.root()), lsTableMissing);
     EXPECT_EQ(LookupYear("2010", r, dir.root()), lsFound);
-    TTableSnapshot snapshot;
-    EXPECT_FALSE(snapshot.Load((dir.path() / "db" / "db2").string()));
   }
 }
 

@@ -136,9 +136,9 @@ constexpr std::size_t kMaxChosenReads = 4096;
 
 // Hands out the table in blocks of the given sizes, in turn; notes a read
 // after the end, or one asking for nothing.
-class TMemorySource final : public TByteSource {
+class TBlockedSource final : public TByteSource {
  public:
-  TMemorySource(const std::string& bytes, const std::vector<std::size_t>& sizes)
+  TBlockedSource(const std::string& bytes, const std::vector<std::size_t>& sizes)
       : bytes_(bytes), sizes_(sizes) {}
   std::size_t Read(char* p, std::size_t n) override {
     if (ended_) misread_ = " read after the end";
@@ -238,7 +238,7 @@ TMemoryCase DecodeMemoryInput(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string CheckMemoryCase(const TMemoryCase& c) {
-  TMemorySource source(c.lookup.table, c.blockSizes);
+  TBlockedSource source(c.lookup.table, c.blockSizes);
   const naive::TNaiveOutcome want = naive::ScanTableBytes(c.lookup.yearText, c.lookup.table);
   TResultText got;
   const TLookupStatus status =
@@ -277,13 +277,13 @@ TSnapshotCase DecodeSnapshotInput(const std::uint8_t* data, std::size_t size) {
 
 std::string CheckSnapshotCase(const TSnapshotCase& c) {
   const std::string& table = c.memory.lookup.table;
-  // `snapshot` is used as horone-convert uses it: Find scans for the first
-  // text and builds the index for the second. `other` only scans.
+  // `snapshot` is used as horone-convert uses it: Find scans and builds the
+  // index in slices; FindInIndex builds it whole. `other` only scans.
   TTableSnapshot snapshot, other;
   snapshot.LoadBytes(table);
   other.LoadBytes(table);
   // The entry against ScanTable's answer; empty when they agree.
-  auto check = [&](const char* way, std::size_t i, const TTableSnapshot::TEntry& entry,
+  auto check = [&](const char* way, std::size_t i, const TTableSnapshot::TEntry entry,
                    TLookupStatus status, const TResultText& got) {
     naive::TNaiveOutcome want{status, std::string(got.view())};
     if (status != lsFound) want.result.clear();
@@ -298,7 +298,7 @@ std::string CheckSnapshotCase(const TSnapshotCase& c) {
   TResultText firstResult;
   for (std::size_t i = 0; i < c.yearTexts.size(); ++i) {
     const std::string& yearText = c.yearTexts[i];
-    TMemorySource source(table, c.memory.blockSizes);
+    TBlockedSource source(table, c.memory.blockSizes);
     TResultText got;
     const TLookupStatus status =
         ScanTable(source, c.memory.sizeHint ? table.size() : 0, yearText, got);
@@ -311,11 +311,15 @@ std::string CheckSnapshotCase(const TSnapshotCase& c) {
     }
     if (diff.empty()) diff = check("Find", i, snapshot.Find(yearText), status, got);
     if (diff.empty()) diff = check("Scan", i, other.Scan(yearText), status, got);
-    if (diff.empty() && i > 0)
-      diff = check("FindInIndex", i, snapshot.FindInIndex(yearText), status, got);
+    TTableSnapshot::TEntry indexed;
+    // An index dropped for its size leaves the scans, checked above.
+    if (diff.empty() && i > 0 && snapshot.FindInIndex(yearText, indexed))
+      diff = check("FindInIndex", i, indexed, status, got);
     if (!diff.empty()) return diff;
   }
-  return check("FindInIndex", 0, snapshot.FindInIndex(c.yearTexts[0]), firstStatus, firstResult);
+  TTableSnapshot::TEntry indexed;
+  if (!snapshot.FindInIndex(c.yearTexts[0], indexed)) return {};
+  return check("FindInIndex", 0, indexed, firstStatus, firstResult);
 }
 
 }  // namespace horone::fuzz

@@ -1,6 +1,8 @@
 #include "text_case.h"
 
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +15,8 @@
 
 #include "Convert.h"
 #include "Cp932.h"
-#include "InputLine.h"
+#include "Batch.h"
 #include "TableScan.h"
-#include "TableSnapshot.h"
 
 #ifndef HORONE_SOURCE_DIR
 #error "HORONE_SOURCE_DIR names the source tree (for db/)"
@@ -52,8 +53,7 @@ void WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-// Four roots: both tables, no db1, no db2, neither; each with its
-// snapshots, read at their first use as horone-convert does.
+// Four roots: both tables, no db1, no db2, neither.
 class TTextWorld {
  public:
   TTextWorld() {
@@ -96,39 +96,47 @@ class TTextWorld {
   const std::string* Table(int k, TTable table) const {
     return (k & (table == tbWestern ? 1 : 2)) ? nullptr : &tables_[table];
   }
-  // Null when the table is missing.
-  TTableSnapshot* Snapshot(int k, TTable table) {
-    TState& state = state_[k][table];
-    if (state == tsUnread)
-      state = snapshots_[k][table].Load((roots_[k] / TablePath(table)).string()) ? tsRead
-                                                                                   : tsMissing;
-    return state == tsRead ? &snapshots_[k][table] : nullptr;
-  }
 
  private:
-  enum TState { tsUnread, tsRead, tsMissing };
   std::filesystem::path top_;
   std::filesystem::path roots_[4];
   std::string tables_[2];
-  TTableSnapshot snapshots_[4][2];
-  TState state_[4][2] = {};
 };
 
-// The table bytes in one read.
-class TWholeSource final : public TByteSource {
+// The input in blocks of one size.
+class TBlockSource final : public TByteSource {
  public:
-  explicit TWholeSource(const std::string& bytes) : bytes_(bytes) {}
+  TBlockSource(std::string_view bytes, std::size_t block) : bytes_(bytes), block_(block) {}
   std::size_t Read(char* p, std::size_t n) override {
-    const std::size_t count = std::min(n, bytes_.size() - at_);
+    const std::size_t count = std::min({n, block_, bytes_.size() - at_});
     std::memcpy(p, bytes_.data() + at_, count);
     at_ += count;
     return count;
   }
 
  private:
-  const std::string& bytes_;
+  std::string_view bytes_;
+  std::size_t block_;
   std::size_t at_ = 0;
 };
+
+// The batch's exit status and everything it wrote.
+std::string RunBatch(const std::string& root, std::string_view input, std::size_t block,
+                     int& status) {
+  const int fd = ::memfd_create("horone-fuzz-output", MFD_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("memfd_create failed");
+  {
+    TBatch batch(root, fd);
+    TBlockSource source(input, block);
+    status = batch.ConvertLines(source);
+  }
+  std::string output;
+  char buffer[4096];
+  ::lseek(fd, 0, SEEK_SET);
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+  ::close(fd);
+  return output;
+}
 
 // The window's row for the text, with LookupYear's scan over the table in
 // memory instead of the file (the first line of each case goes through the
@@ -138,7 +146,7 @@ TRowOutcome WindowRow(const TTextWorld& world, int k, std::string_view text) {
   TResultText result;
   TLookupStatus status = lsTableMissing;
   if (table != nullptr) {
-    TWholeSource source(*table);
+    TMemorySource source(*table);
     status = ScanTable(source, table->size(), text, result);
   }
   return RowOutcome(text, status, result);
@@ -194,69 +202,47 @@ bool IsValidUtf8(std::string_view s) {
 
 std::string CheckTextCase(const std::uint8_t* data, std::size_t size) {
   static TTextWorld world;
-  static TCp932 cp932;  // the program's own converter, apart from the window's
-  static TAnswerLines answers(cp932);
 
   const std::uint8_t head = size > 0 ? data[0] : 0;
   const std::string_view input(reinterpret_cast<const char*>(data) + (size > 0), size - (size > 0));
   const std::size_t block = (head & 0x0F) ? std::size_t{1} << ((head & 0x0F) - 1) : input.size();
   const int k = (head >> 4) & 3;
 
-  TLineReader reader;
-  std::string yearText, answer;
-  std::size_t fed = 0, lineStart = 0, lineNumber = 0;
-  std::string_view line;
-  for (bool ended = false; !ended;) {
-    if (fed < input.size()) {
-      const std::size_t n = std::min(block, input.size() - fed);
-      reader.Add(input.data() + fed, n);
-      fed += n;
-    } else {
-      reader.End();
-      ended = true;
-    }
-    while (reader.Next(line)) {
-      // The same line whole, as typed into a row: without its LF and a
-      // CR before it.
-      std::size_t lineEnd = input.find('\n', lineStart);
-      if (lineEnd == std::string_view::npos) lineEnd = input.size();
-      std::string_view whole = input.substr(lineStart, lineEnd - lineStart);
-      lineStart = lineEnd + 1;
-      if (!whole.empty() && whole.back() == '\r') whole.remove_suffix(1);
-      if (line != whole.substr(0, kLineBound + 1))
-        return "line " + Hex(line) + " cut from " + Hex(whole);
+  int status = -1;
+  const std::string output = RunBatch(world.root(k), input, std::max<std::size_t>(block, 1), status);
 
-      // horone-convert.
-      cp932.Encode(line, yearText);
-      TTableSnapshot* snapshot = world.Snapshot(k, SelectTable(yearText));
-      // The window.
-      const std::string windowText = EncodeCp932(whole);
-      const TRowOutcome row = WindowRow(world, k, windowText);
-      if (lineNumber++ == 0 && !SameRow(row, ConvertRow(windowText, world.root(k))))
-        return "the table file and its bytes differ, line " + Hex(whole);
-      if (snapshot == nullptr || row.status == lsTableMissing) {
-        if (snapshot != nullptr || row.status != lsTableMissing)
-          return "table missing for one side only, line " + Hex(whole);
-        return {};  // horone-convert stops here
-      }
-      const TTableSnapshot::TEntry& entry = snapshot->Find(yearText);
-      if (entry.found)
-        answers.Found(entry.result, answer);
-      else
-        answer.assign(answers.NotFound(yearText));
-      const TTableSnapshot::TEntry& scanned = snapshot->Scan(yearText);
-      if (scanned.found != entry.found || scanned.result.view() != entry.result.view())
-        return "index and scan differ, line " + Hex(whole);
-
-      const std::string shown = row.shown ? DecodeCp932(row.text.view()) : std::string();
-      if (answer != shown + "\n")
-        return "answer " + Hex(answer) + ", window " + Hex(shown) + ", line " + Hex(whole);
-      if (!IsValidUtf8(answer)) return "invalid UTF-8 " + Hex(answer);
-      if (answer.find('\n') != answer.size() - 1 || answer.find('\0') != std::string::npos)
-        return "answer not one line " + Hex(answer);
+  // What the window shows for each line typed whole into a row: without
+  // its LF, a CR before it, and a byte-order mark that starts the input.
+  std::string expected;
+  int expectedStatus = exOk;
+  std::size_t lineNumber = 0;
+  for (std::size_t lineStart = 0; lineStart < input.size(); ++lineNumber) {
+    std::size_t lineEnd = input.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = input.size();
+    std::string_view whole = input.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    if (!whole.empty() && whole.back() == '\r') whole.remove_suffix(1);
+    if (lineNumber == 0 && whole.starts_with("\xEF\xBB\xBF")) whole.remove_prefix(3);
+    const std::string windowText = EncodeCp932(whole);
+    const TRowOutcome row = WindowRow(world, k, windowText);
+    if (lineNumber == 0 && !SameRow(row, ConvertRow(windowText, world.root(k))))
+      return "the table file and its bytes differ, line " + Hex(whole);
+    if (row.status == lsTableMissing) {
+      expectedStatus = exTableMissing;
+      break;
     }
+    expected += (row.shown ? DecodeCp932(row.text.view()) : std::string()) + "\n";
   }
-  if (lineStart < input.size()) return "input left unanswered";
+  if (status != expectedStatus)
+    return "status " + std::to_string(status) + ", want " + std::to_string(expectedStatus);
+  if (output != expected) {
+    std::size_t at = 0;
+    while (at < output.size() && at < expected.size() && output[at] == expected[at]) ++at;
+    return "output " + Hex(output.substr(at)) + ", window " + Hex(expected.substr(at)) +
+           " after " + std::to_string(at) + " bytes";
+  }
+  if (!IsValidUtf8(output)) return "invalid UTF-8 " + Hex(output);
+  if (output.find('\0') != std::string::npos) return "NUL in output";
   return {};
 }
 

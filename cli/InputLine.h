@@ -1,5 +1,4 @@
-// What horone-convert does with its standard input, apart from reading and
-// writing: the lines it answers, and the answer lines it prints.
+// horone-convert's standard input as lines, and the answer lines it prints.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +17,8 @@ constexpr std::size_t kLineBound = 1024;
 
 // Cuts input, handed in blocks, into lines ended by LF (the LF left out);
 // a CR ending a line kept whole is dropped, and of a longer line only the
-// first kLineBound + 1 bytes are kept.
+// first kLineBound + 1 bytes are kept. A UTF-8 byte-order mark at the very
+// start is skipped.
 class TLineReader {
  public:
   // The next block; the bytes must stay until Next returns false.
@@ -37,6 +37,7 @@ class TLineReader {
   bool pending_ = false;  // bytes since the last LF
   bool handed_ = false;   // line_ was handed out
   bool ended_ = false;
+  bool first_ = true;     // the first line is not handed out yet
 };
 
 // The answer lines, in UTF-8 with their LF.

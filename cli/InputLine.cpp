@@ -7,6 +7,10 @@
 
 namespace horone {
 
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
 void TLineReader::Add(const char* p, std::size_t n) {
   p_ = p;
   end_ = p + n;
@@ -34,6 +38,8 @@ bool TLineReader::Next(std::string_view& line) {
   }
   if (!complete && !(ended_ && pending_)) return false;
   if (!over_ && !line_.empty() && line_.back() == '\r') line_.pop_back();
+  if (first_ && line_.starts_with(kByteOrderMark)) line_.erase(0, kByteOrderMark.size());
+  first_ = false;
   handed_ = true;
   line = line_;
   return true;

@@ -39,6 +39,8 @@ TEST(LineReader, CutsLinesInAnyBlocks) {
       {"bound with cr", x1024 + "\r\n", {x1024}},
       {"over the bound, cr kept out", x1025 + "\r\n", {x1025}},
       {"over the bound", x1025 + "yyyy\nz", {x1025, "z"}},
+      {"byte-order mark skipped", "\xEF\xBB\xBF" "2010\n\xEF\xBB\xBF" "H22", {"2010", "\xEF\xBB\xBF" "H22"}},
+      {"byte-order mark alone", "\xEF\xBB\xBF\r\nx", {"", "x"}},
   };
   for (const auto& c : cases)
     for (std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}})

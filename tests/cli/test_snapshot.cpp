@@ -36,8 +36,9 @@ std::string Show(std::string_view s) {
 // Returns how many keys were found.
 int ExpectSameAnswers(const std::string& root, const std::vector<std::string>& keys) {
   TTableSnapshot snapshots[2];
-  EXPECT_TRUE(snapshots[tbWestern].Load(root + "/db/db1"));
-  EXPECT_TRUE(snapshots[tbEra].Load(root + "/db/db2"));
+  int error = 0;
+  EXPECT_EQ(snapshots[tbWestern].Load(root + "/db/db1", error), TTableSnapshot::ldRead);
+  EXPECT_EQ(snapshots[tbEra].Load(root + "/db/db2", error), TTableSnapshot::ldRead);
   int found = 0;
   for (const std::string& key : keys) {
     TResultText expected;
@@ -45,12 +46,13 @@ int ExpectSameAnswers(const std::string& root, const std::vector<std::string>& k
     EXPECT_NE(status, lsTableMissing);
     found += status == lsFound;
     TTableSnapshot& snapshot = snapshots[SelectTable(key)];
-    const TTableSnapshot::TEntry& scanned = snapshot.Scan(key);
+    const TTableSnapshot::TEntry scanned = snapshot.Scan(key);
     EXPECT_EQ(scanned.found, status == lsFound) << Show(key);
     if (scanned.found && status == lsFound) {
       EXPECT_EQ(scanned.result.view(), expected.view()) << Show(key);
     }
-    const TTableSnapshot::TEntry& indexed = snapshot.FindInIndex(key);
+    TTableSnapshot::TEntry indexed;
+    EXPECT_TRUE(snapshot.FindInIndex(key, indexed)) << "index dropped";
     EXPECT_EQ(indexed.found, status == lsFound) << Show(key);
     if (indexed.found && status == lsFound) {
       EXPECT_EQ(indexed.result.view(), expected.view()) << Show(key);
@@ -80,7 +82,8 @@ TEST(TableSnapshot, AnswersAsLookupYearOnShippedTables) {
   std::vector<std::string> keys = {"", "2010", "2010,", "1", std::string(20, '2'), "2088"};
   for (const char* name : {"/db/db1", "/db/db2"}) {
     TTableSnapshot snapshot;
-    ASSERT_TRUE(snapshot.Load(std::string(HORONE_SOURCE_DIR) + name));
+    int error = 0;
+    ASSERT_EQ(snapshot.Load(std::string(HORONE_SOURCE_DIR) + name, error), TTableSnapshot::ldRead);
     ASSERT_FALSE(snapshot.data().empty());
     for (const std::string& token : Tokens(snapshot.data())) {
       keys.push_back(token);
@@ -142,6 +145,46 @@ TEST(TableSnapshot, AnswersAsLookupYearOnRandomTables) {
   EXPECT_GT(found, tried / 20);
   EXPECT_LT(found, tried - tried / 20);
   std::printf("random tables: %d of %d keys found\n", found, tried);
+}
+
+// Every two-byte token once: an index of them would outgrow twice the
+// table, so it is dropped and every lookup scans, with the same answers.
+TEST(TableSnapshot, IndexTooLargeIsDroppedForScans) {
+  std::string table;
+  for (int a = 0x21; a < 0x100; ++a)
+    for (int b = 0x21; b < 0x100; ++b)
+      if (a != ',' && b != ',') table += {static_cast<char>(a), static_cast<char>(b), ','};
+  table += "2010,H22,7,8\n";
+  TTableSnapshot snapshot;
+  snapshot.LoadBytes(table);
+  TTableSnapshot::TEntry entry;
+  EXPECT_FALSE(snapshot.FindInIndex("2010", entry));
+  for (const char* key : {"2010", "7", "x", "2010"}) {
+    entry = snapshot.Find(key);
+    EXPECT_EQ(entry.found, key != std::string_view("x")) << key;
+  }
+  EXPECT_EQ(snapshot.Find("2010").result.view(), "H22");
+  EXPECT_EQ(snapshot.Find("7").result.view(), "8");
+  EXPECT_EQ(snapshot.Find("ab").result.view(), "");
+}
+
+// Lookups answer alike before, while and after the index is built.
+TEST(TableSnapshot, FindAnswersAlikeWhileIndexing) {
+  std::string table;
+  for (int year = 0; year < 200000; ++year)
+    table += "K" + std::to_string(year) + ",Y" + std::to_string(year * 7 % 1000) + "\n";
+  TTableSnapshot snapshot;
+  snapshot.LoadBytes(table);
+  for (int i = 0; i < 3000; ++i) {
+    const int year = i * 7919 % 210000;
+    const TTableSnapshot::TEntry entry = snapshot.Find("K" + std::to_string(year));
+    ASSERT_EQ(entry.found, year < 200000) << year;
+    if (entry.found) {
+      ASSERT_EQ(entry.result.view(), "Y" + std::to_string(year * 7 % 1000));
+    }
+  }
+  TTableSnapshot::TEntry entry;
+  EXPECT_TRUE(snapshot.FindInIndex("K5", entry));
 }
 
 }  // namespace

@@ -1,0 +1,239 @@
+#include "TableSnapshot.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <algorithm>
+#include <new>
+
+#include "TableFile.h"
+
+namespace horone {
+
+namespace {
+
+// An index of a small table may take this much whatever the table's size.
+constexpr std::size_t kIndexFloor = std::size_t{64} << 10;
+constexpr std::size_t kFirstSlots = 1024;
+// Pieces walked between two looks at the clock.
+constexpr int kPiecesPerCheck = 64;
+
+// A slot: bits 0-37 the token's offset, 38-42 its length, 43-54 how far
+// behind its end the value starts, 55-59 the result's length, 60 found,
+// 61-63 bits of the token's hash (most other tokens fail on them without
+// a look at their bytes).
+constexpr int kLengthShift = 38, kGapShift = 43, kResultShift = 55, kFoundShift = 60,
+              kTagShift = 61;
+constexpr std::uint64_t kOffsetLimit = std::uint64_t{1} << kLengthShift;
+constexpr std::size_t kGapLimit = 1 << (kResultShift - kGapShift);
+
+// The top 3 bits of a hash, in their place in a slot.
+std::uint64_t Tag(std::size_t hash) {
+  return std::uint64_t{hash >> (std::numeric_limits<std::size_t>::digits - 3)} << kTagShift;
+}
+
+std::uint64_t Field(std::uint64_t slot, int shift, int bits) {
+  return slot >> shift & ((std::uint64_t{1} << bits) - 1);
+}
+
+}  // namespace
+
+// Large tables are held in huge pages where the system offers them: a
+// fault for every 4 KiB of a fresh buffer costs more than reading it.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void TTableSnapshot::TFree::operator()(char* p) const { std::free(p); }
+
+std::unique_ptr<char, TTableSnapshot::TFree> TTableSnapshot::Allocate(std::size_t size) {
+  for (;;) {
+    void* p = nullptr;
+    if (size >= 4 * kHugePage) {
+      const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+      p = std::aligned_alloc(kHugePage, rounded);
+      if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);
+    } else {
+      p = std::malloc(std::max<std::size_t>(size, 1));
+    }
+    if (p != nullptr) return std::unique_ptr<char, TFree>(static_cast<char*>(p));
+    // As operator new would: the handler may free memory, or throw.
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+
+TTableSnapshot::TTableSnapshot() = default;
+TTableSnapshot::~TTableSnapshot() = default;
+
+TTableSnapshot::TLoad TTableSnapshot::Load(const std::string& path, int& error) {
+  std::size_t expected = 0;
+  const int fd = OpenTable(path, expected);
+  if (fd < 0) return ldMissing;
+  // One byte more than the size found at opening, to see a file that grew.
+  std::size_t capacity = expected + 1;
+  TFileSource source(fd);
+  try {
+    data_ = Allocate(capacity);
+    size_ = 0;
+    for (;;) {
+      if (size_ == capacity) {
+        std::unique_ptr<char, TFree> larger = Allocate(capacity * 2);
+        std::memcpy(larger.get(), data_.get(), size_);
+        data_ = std::move(larger);
+        capacity *= 2;
+      }
+      const std::size_t got = source.Read(data_.get() + size_, capacity - size_);
+      if (got == 0) break;
+      size_ += got;
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  size_ = TTableText::TextMode(data_.get(), size_);
+  Reset();
+  error = source.Error();
+  return error == 0 ? ldRead : ldReadError;
+}
+
+void TTableSnapshot::LoadBytes(std::string_view bytes) {
+  data_ = Allocate(bytes.size());
+  if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
+  size_ = TTableText::TextMode(data_.get(), bytes.size());
+  Reset();
+}
+
+void TTableSnapshot::Reset() {
+  budget_ = std::max(2 * size_, kIndexFloor);
+  build_ = size_ < kOffsetLimit ? bdPending : bdDropped;
+  walk_.reset();
+  slots_.clear();
+  used_ = 0;
+}
+
+TTableSnapshot::TEntry TTableSnapshot::Find(std::string_view yearText) {
+  TEntry entry;
+  if (build_ == bdDone) {
+    FindInIndex(yearText, entry);
+    return entry;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  entry = Scan(yearText);
+  if (build_ == bdPending) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto deadline = now + (now - start);
+    Build(&deadline);
+  }
+  return entry;
+}
+
+TTableSnapshot::TEntry TTableSnapshot::Scan(std::string_view yearText) {
+  TEntry entry;
+  if (!CanEqualToken(yearText)) return entry;
+  TTableText text(data());
+  entry.found = ScanText(text, yearText, entry.result) == lsFound;
+  return entry;
+}
+
+bool TTableSnapshot::FindInIndex(std::string_view yearText, TEntry& entry) {
+  entry = TEntry();
+  if (build_ == bdPending) Build(nullptr);
+  if (build_ == bdDropped) return false;
+  if (!CanEqualToken(yearText) || used_ == 0) return true;
+  const std::uint64_t slot = slots_[Slot(yearText)];
+  if (slot == 0 || !Field(slot, kFoundShift, 1)) return true;
+  const std::size_t value = Field(slot, 0, kLengthShift) + Field(slot, kLengthShift, 5) +
+                            Field(slot, kGapShift, kResultShift - kGapShift);
+  entry.found = true;
+  entry.result.length = Field(slot, kResultShift, 5);
+  std::memcpy(entry.result.bytes, data_.get() + value, entry.result.length);
+  entry.result.bytes[entry.result.length] = '\0';
+  return true;
+}
+
+void TTableSnapshot::Build(const std::chrono::steady_clock::time_point* deadline) {
+  try {
+    if (walk_ == nullptr) walk_ = std::make_unique<TTableText>(data());
+    std::string_view piece;
+    bool over = false;
+    for (int n = 1; !over; ++n) {
+      if (deadline != nullptr && n % kPiecesPerCheck == 0 &&
+          std::chrono::steady_clock::now() >= *deadline)
+        return;
+      if (!walk_->NextPiece(piece)) break;
+      over = ForEachToken(piece, [this](std::string_view token, std::string_view value) {
+        return !Insert(token, value);
+      });
+    }
+    build_ = over ? bdDropped : bdDone;
+  } catch (const std::bad_alloc&) {
+    build_ = bdDropped;
+  }
+  // Too large for the budget or for the memory left: scans answer.
+  if (build_ == bdDropped) slots_ = std::vector<std::uint64_t>();
+  walk_.reset();
+}
+
+std::size_t TTableSnapshot::Slot(std::string_view key) const {
+  const std::size_t mask = slots_.size() - 1;
+  const std::size_t hash = std::hash<std::string_view>()(key);
+  // The key's length and tag as they stand in a slot.
+  const std::uint64_t want = std::uint64_t{key.size()} << kLengthShift | Tag(hash);
+  constexpr std::uint64_t kCompared = (std::uint64_t{31} << kLengthShift) |
+                                      (std::uint64_t{7} << kTagShift);
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint64_t slot = slots_[i];
+    if (slot == 0) return i;
+    if ((slot & kCompared) == want &&
+        std::memcmp(data_.get() + Field(slot, 0, kLengthShift), key.data(), key.size()) == 0)
+      return i;
+  }
+}
+
+// Doubles the slots within the budget; false when they would outgrow it.
+bool TTableSnapshot::Grow() {
+  const std::size_t count = slots_.empty() ? kFirstSlots : slots_.size() * 2;
+  if (count * sizeof(std::uint64_t) > budget_) return false;
+  std::vector<std::uint64_t> old(count, 0);
+  old.swap(slots_);
+  const std::size_t mask = count - 1;
+  for (const std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    // The keys differ: the first free slot is theirs.
+    const std::string_view key(data_.get() + Field(slot, 0, kLengthShift),
+                               Field(slot, kLengthShift, 5));
+    std::size_t i = std::hash<std::string_view>()(key) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+  return true;
+}
+
+// Adds the token unless an earlier one had its bytes: the first one
+// counts. False when the index would outgrow its budget.
+bool TTableSnapshot::Insert(std::string_view token, std::string_view value) {
+  if (!CanEqualToken(token)) return true;  // no year text equals it
+  // Up to 3/4 full, or 7/8 when the budget allows no more slots.
+  if (4 * (used_ + 1) > 3 * slots_.size() && !Grow() && 8 * (used_ + 1) > 7 * slots_.size())
+    return false;
+  const std::size_t at = Slot(token);
+  if (slots_[at] != 0) return true;
+  TResultText result;
+  const bool found = ResultOf(value, result);
+  const std::size_t offset = token.data() - data_.get();
+  const std::size_t gap = found ? value.data() - (token.data() + token.size()) : 0;
+  if (gap >= kGapLimit) return false;
+  slots_[at] = offset | std::uint64_t{token.size()} << kLengthShift |
+               std::uint64_t{gap} << kGapShift |
+               std::uint64_t{found ? result.length : 0} << kResultShift |
+               std::uint64_t{found} << kFoundShift | Tag(std::hash<std::string_view>()(token));
+  ++used_;
+  return true;
+}
+
+}  // namespace horone

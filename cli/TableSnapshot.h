@@ -1,0 +1,78 @@
+// A conversion table read once and looked up many times. It is held in
+// text mode, and every lookup goes through the table scan's own walk
+// (TTableText) over it: a scan, or an index of every token built from the
+// same walk, pointing into the bytes held.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Lookup.h"
+#include "TableScan.h"
+
+namespace horone {
+
+class TTableSnapshot {
+ public:
+  struct TEntry {
+    bool found = false;
+    TResultText result;
+  };
+  enum TLoad { ldRead, ldMissing, ldReadError };
+
+  TTableSnapshot();
+  ~TTableSnapshot();
+
+  // Reads the table at `path` to the end of its data. ldMissing, with
+  // nothing read, when it is not a table that can be opened (as
+  // LookupYear's lsTableMissing); ldReadError with the errno when a read
+  // fails.
+  TLoad Load(const std::string& path, int& error);
+  // The same for table bytes already in memory.
+  void LoadBytes(std::string_view bytes);
+
+  // The lookup of one year text. Lookups scan until the index is complete;
+  // each one then goes on building it for as long as its scan took, so no
+  // answer waits for a whole build. An index that would outgrow about twice
+  // the table's size is dropped, and every lookup scans.
+  TEntry Find(std::string_view yearText);
+
+  // The two ways, for tests: a scan, and the index built whole at once
+  // (false when it was dropped for its size).
+  TEntry Scan(std::string_view yearText);
+  bool FindInIndex(std::string_view yearText, TEntry& entry);
+
+  std::string_view data() const { return {data_.get(), size_}; }
+
+ private:
+  enum TBuild { bdPending, bdDone, bdDropped };
+
+  void Reset();
+  // Walks on until the deadline (none: to the end).
+  void Build(const std::chrono::steady_clock::time_point* deadline);
+  bool Insert(std::string_view token, std::string_view value);
+  bool Grow();
+  // The slot holding the key, or the free slot where it would go.
+  std::size_t Slot(std::string_view key) const;
+
+  struct TFree {
+    void operator()(char* p) const;
+  };
+  static std::unique_ptr<char, TFree> Allocate(std::size_t size);
+
+  std::unique_ptr<char, TFree> data_;  // the table in text mode
+  std::size_t size_ = 0;
+  std::size_t budget_ = 0;        // bytes the slots may take
+  TBuild build_ = bdPending;
+  std::unique_ptr<TTableText> walk_;
+  // One token a slot (0 when free): where it starts in data_, its length,
+  // and its result's length and distance behind it (see Pack).
+  std::vector<std::uint64_t> slots_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace horone
