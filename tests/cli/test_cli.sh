@@ -3,6 +3,7 @@
 set -u
 cli=$1
 version=${2:-}
+sanitized=${3:-0}  # 1: a sanitizer build, which cannot run under a memory limit
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/db"
@@ -124,17 +125,17 @@ check unexaminable-db-message 1 "$(grep -c '^horone-convert: cannot examine ./db
 
 # Under any memory limit: answers, or the out-of-memory message and
 # status 3; never an abort. (Status 127: the loader could not map the
-# program; a sanitizer build cannot run under a limit at all.)
+# program.)
 lines=$(yes 2010 | head -n 20000)
-for limit in $(seq 2000 100 4000) 8000 16000 32000; do
+limits=$(seq 2000 100 4000; echo 8000 16000 32000)
+[ "$sanitized" = 1 ] && limits=""
+for limit in $limits; do
   rc=$(printf '%s\n' "$lines" | sh -c "ulimit -v $limit; exec \"\$0\" -C \"\$1\"" "$cli" "$dir" \
        2>"$dir/err" >"$dir/out"; echo $?)
-  grep -q Sanitizer "$dir/err" && rc=Sanitizer
   case $rc in
     0) check "memory-$limit-answers" 20000 "$(grep -c '^平成22$' "$dir/out")" ;;
     3) check "memory-$limit-message" "horone-convert: out of memory" "$(cat "$dir/err")" ;;
     127) ;;
-    *Sanitizer*) ;;
     *) check "memory-$limit-status" "0 or 3" "$rc $(cat "$dir/err")" ;;
   esac
 done
