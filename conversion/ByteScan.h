@@ -7,19 +7,25 @@
 namespace horone {
 
 // Finds occurrences of one needle by memchr for its rarest byte, as counted
-// in a sample of the haystack's kind, then compares the rest.
+// in a sample of the haystack's kind, then compares the rest. Where even
+// that byte is common, blocks of candidates are tested on the needle's two
+// rarest bytes at once, one comparison per byte of the haystack.
 class TNeedleSearch {
  public:
   // The needle must be non-empty and stay valid while the search is used.
   explicit TNeedleSearch(std::string_view needle) : needle_(needle) {}
-  // Picks the byte of the needle that occurs least often in the sample.
+  // Picks the bytes of the needle that occur least often in the sample.
   void Learn(std::string_view sample);
   // Index of the first occurrence in p[0, n), or n when there is none.
   std::size_t Find(const char* p, std::size_t n) const;
 
  private:
+  std::size_t FindPair(const char* p, std::size_t n) const;
+
   std::string_view needle_;
-  std::size_t rare_ = 0;  // index in the needle of the byte memchr looks for
+  std::size_t rare_ = 0;    // index in the needle of the byte memchr looks for
+  std::size_t second_ = 0;  // the next rarest byte's index, when dense_
+  bool dense_ = false;      // the rarest byte is common in the sample
 };
 
 }  // namespace horone
