@@ -68,8 +68,10 @@ TTableText::TTableText(TByteSource& source, std::size_t sizeHint)
 TTableText::TTableText(std::string_view text)
     : buf_(const_cast<char*>(text.data())), len_(text.size()), end_(text.size()), ended_(true) {}
 
-std::size_t TTableText::TextMode(char* p, std::size_t n) {
-  if (const void* z = std::memchr(p, kCtrlZ, n)) n = static_cast<const char*>(z) - p;
+std::size_t TTableText::TextMode(char* p, std::size_t n, bool* ctrlZ) {
+  const void* z = std::memchr(p, kCtrlZ, n);
+  if (z) n = static_cast<const char*>(z) - p;
+  if (ctrlZ) *ctrlZ = z != nullptr;
   return DropCarriageReturns(p, n);
 }
 
@@ -86,8 +88,9 @@ void TTableText::Refill() {
     ended_ = got == 0;
     len_ += got;
   }
-  if (std::memchr(buf + from, kCtrlZ, len_ - from) != nullptr) ended_ = true;
-  len_ = from + TextMode(buf + from, len_ - from);
+  bool ctrlZ = false;
+  len_ = from + TextMode(buf + from, len_ - from, &ctrlZ);
+  ended_ = ended_ || ctrlZ;
   end_ = PieceBoundary(buf, len_, ended_);
 }
 

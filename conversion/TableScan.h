@@ -58,8 +58,9 @@ class TTableText {
   // Walks bytes in memory that TextMode has made, without copying them.
   explicit TTableText(std::string_view text);
 
-  // Applies text mode to p[0, n) in place; returns the length kept.
-  static std::size_t TextMode(char* p, std::size_t n);
+  // Applies text mode to p[0, n) in place; returns the length kept, and
+  // in *ctrlZ whether a 0x1A ended the data there.
+  static std::size_t TextMode(char* p, std::size_t n, bool* ctrlZ = nullptr);
 
   // The visible part of the next piece, valid until the next call; false at
   // the end of the data. With a needle (non-empty, no CR or 0x1A), pieces
