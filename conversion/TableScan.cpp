@@ -12,7 +12,9 @@ namespace {
 constexpr char kCtrlZ = 0x1A;
 
 // Read-ahead block; the buffer also keeps the unfinished piece before it.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+// Small enough to come from the heap again each lookup, not from fresh
+// pages (each page fault cost more than scanning its bytes).
+constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 constexpr std::size_t kSampleBytes = std::size_t{1} << 16;
 
 // Removes every CR of p[0, n) in place; returns the new length.
