@@ -10,7 +10,6 @@
 #include <new>
 
 #include "Convert.h"
-#include "TableFile.h"
 
 namespace horone {
 
@@ -84,19 +83,16 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   if (oneUse_[table]) {
     // Scanned in place: held in memory, a large table costs more to
     // read than to scan.
-    const std::string path = root_ + TablePath(table);
-    std::size_t size = 0;
-    const int fd = OpenTable(path, size);
-    if (fd < 0) return spTableMissing;
-    TFileSource source(fd);
     TTableSnapshot::TEntry entry;
-    entry.found = ScanTable(source, size, yearText_, entry.result) == lsFound;
-    ::close(fd);
-    if (source.Error() != 0) {
-      error_ = source.Error();
-      failedTable_ = path;
+    int readError = 0;
+    const TLookupStatus status = LookupYear(yearText_, entry.result, root_, &readError);
+    if (status == lsTableMissing) return spTableMissing;
+    if (readError != 0) {
+      error_ = readError;
+      failedTable_ = root_ + TablePath(table);
       return spTableError;
     }
+    entry.found = status == lsFound;
     return Answer(entry);
   }
   if (state_[table] == tsUnread) {

@@ -58,7 +58,7 @@ bool CutAfterDigits(std::string_view value, TResultText& result) {
 }
 
 TLookupStatus LookupYear(std::string_view yearText, TResultText& result,
-                         std::string_view root) {
+                         std::string_view root, int* readError) {
   std::string path;
   if (!root.empty()) {
     path.assign(root);
@@ -71,7 +71,9 @@ TLookupStatus LookupYear(std::string_view yearText, TResultText& result,
   if (file.fd() < 0) return lsTableMissing;
 
   TFileSource source(file.fd());
-  return ScanTable(source, size, yearText, result);
+  const TLookupStatus status = ScanTable(source, size, yearText, result);
+  if (readError) *readError = source.Error();
+  return status;
 }
 
 }  // namespace horone

@@ -40,7 +40,9 @@ bool CutAfterDigits(std::string_view value, TResultText& result);
 // Looks the year text up in its table under `root` (the working directory
 // when empty). The table is opened read-only and closed before returning.
 // A year text of more than 19 bytes, or holding a NUL, is never found.
+// A read error ends the scan as the end of the data would; readError, when
+// given, receives its errno (0 when there was none).
 TLookupStatus LookupYear(std::string_view yearText, TResultText& result,
-                         std::string_view root = {});
+                         std::string_view root = {}, int* readError = nullptr);
 
 }  // namespace horone
