@@ -25,7 +25,7 @@
 #include <optional>
 
 #include "Platform.h"
-#include "TitleBar.h"
+#include "Frame.h"
 
 namespace {
 
@@ -104,9 +104,6 @@ QString WithoutAccessKey(const QString& caption) {
   return out;
 }
 
-// The window states a form of fixed size does not take.
-constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-
 QKeySequence ShortCutOf(const QObject* object) {
   return QKeySequence::fromString(object->property("shortCut").toString(),
                                   QKeySequence::PortableText);
@@ -151,9 +148,8 @@ void TForm::Loaded() {
     if (border == u"bsSingle") flags |= Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    fixedSize_ = true;
   }
-  if (TTitleBar::Wanted()) new TTitleBar(this);
+  FrameWindow(this, border == u"bsSingle" || border == u"bsDialog");
   // The form's own icon (its title bar's) with the program icon's other
   // sizes, for the window system to choose from.
   QIcon icon = windowIcon();
@@ -287,12 +283,7 @@ void TForm::SetActiveControl(QWidget* control) {
 }
 
 void TForm::setVisible(bool visible) {
-  if (visible && !windowHandle()) {
-    create();
-    if (auto* bar = findChild<TTitleBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->Created();
-    if (fixedSize_)
-      connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::FreeSize);
-  }
+  if (visible && !windowHandle()) create();
   if (visible && centreOnShow_ && !centred_) {
     centred_ = true;
     if (layout()) layout()->activate();
@@ -310,47 +301,6 @@ void TForm::setVisible(bool visible) {
       windowHandle()->setTransientParent(main->windowHandle());
   }
   QMainWindow::setVisible(visible);
-}
-
-void TForm::FreeSize(Qt::WindowStates states) {
-  // A Wayland compositor ends the connection when a maximised surface
-  // keeps another size; elsewhere the fixed size simply stays.
-  if (sizeFreed_ || !(states & kEnlarged) ||
-      !QGuiApplication::platformName().startsWith(u"wayland"))
-    return;
-  sizeFreed_ = true;
-  layout()->setSizeConstraint(QLayout::SetMinimumSize);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  // A request the compositor does not grant leaves the size unchanged.
-  QTimer::singleShot(2000, this, [this] {
-    if (!(windowState() & kEnlarged)) {
-      windowHandle()->setWindowStates(windowState());
-      KeepFixedSize();
-    }
-  });
-}
-
-void TForm::KeepFixedSize() {
-  if (!sizeFreed_ || size() != minimumSize()) return;
-  sizeFreed_ = false;
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  layout()->activate();
-}
-
-void TForm::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  // The form cannot be maximised: whatever maximised it, it is restored.
-  if (event->type() == QEvent::WindowStateChange && fixedSize_ &&
-      (windowState() & kEnlarged))
-    QTimer::singleShot(0, this, [this] {
-      setWindowState(windowState() & ~kEnlarged);
-    });
-}
-
-void TForm::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  // Back at its own size once the window system has restored it.
-  if (!(windowState() & kEnlarged)) KeepFixedSize();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "Frame.h"
 #include "Platform.h"
 
 namespace {
@@ -45,6 +46,7 @@ int ShowRealBox(const TMessageBoxRequest& request) {
   TSystemBox box(!yesNo);
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  FrameWindow(&box, true);  // QMessageBox fixes its own size
   box.setWindowTitle(request.caption);
   box.setTextFormat(Qt::PlainText);
   box.setText(request.text);

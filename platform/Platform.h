@@ -227,8 +227,6 @@ class TForm : public QMainWindow {
   void Loaded();
   void setVisible(bool visible) override;
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct TStandardAction {
@@ -239,11 +237,6 @@ class TForm : public QMainWindow {
   void ExecuteAction(const TStandardAction& standard);
   QLineEdit* TargetEdit() const;
   void FocusChanged(QWidget* old, QWidget* now);
-  // A form of fixed size that the window system maximises anyway: its size
-  // is freed before the maximised size arrives (a Wayland compositor
-  // insists on it), then the form is restored and fixed again.
-  void FreeSize(Qt::WindowStates states);
-  void KeepFixedSize();
 
   TComponent* owner_;
   // The edit box that had the focus when the menu bar took it (keyboard
@@ -255,8 +248,6 @@ class TForm : public QMainWindow {
   QEventLoop* modalLoop_ = nullptr;
   bool centred_ = false;
   bool centreOnShow_ = false;
-  bool fixedSize_ = false;  // borderStyle bsSingle or bsDialog
-  bool sizeFreed_ = false;
 };
 
 // An edit box whose Text is code page 932 and whose Color is a system colour.

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -18,19 +17,12 @@ constexpr int kIconSize = 16;
 
 bool TTitleBar::Wanted() { return QGuiApplication::platformName().startsWith(u"wayland"); }
 
-TTitleBar::TTitleBar(QMainWindow* window) : QWidget(window), window_(window) {
+TTitleBar::TTitleBar(QWidget* window) : QWidget(window), window_(window) {
   const int height = std::max(kIconSize, fontMetrics().height()) + 4 * kPadding;
   setFixedHeight(height);
   window->setContentsMargins(0, height, 0, 0);
   window->installEventFilter(this);
   Place();
-}
-
-void TTitleBar::Created() {
-  // Qt's own frame off. Only on the native window: the widget's flags keep
-  // the buttons it asks for, which Qt would drop beside this hint.
-  QWindow* handle = window_->windowHandle();
-  handle->setFlags(handle->flags() | Qt::FramelessWindowHint);
 }
 
 QList<TTitleBar::TButton> TTitleBar::Buttons() const {
@@ -66,6 +58,14 @@ void TTitleBar::Place() {
 
 bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::Show:
+      // Qt's own frame off, before the native window is mapped. Only on the
+      // native window: the widget's flags keep the buttons it asks for,
+      // which Qt would drop beside this hint.
+      if (QWindow* handle = window_->windowHandle();
+          handle && !(handle->flags() & Qt::FramelessWindowHint))
+        handle->setFlags(handle->flags() | Qt::FramelessWindowHint);
+      break;
     case QEvent::Resize:
       Place();
       break;

@@ -5,12 +5,11 @@
 
 #include <optional>
 
-class QMainWindow;
-
 // The title bar of a window whose frame is left to the program (Wayland,
 // where Qt's own frame offers a maximise button whatever the window asks
 // for): the window's icon and title, and only the buttons its flags name.
-// It lies over the window's top margin; a drag on it moves the window.
+// It lies over the window's top margin; a drag on it moves the window. Qt's
+// own frame is turned off as the window is first shown.
 class TTitleBar : public QWidget {
   Q_OBJECT
 
@@ -19,9 +18,7 @@ class TTitleBar : public QWidget {
 
   // True where forms draw their own title bar.
   static bool Wanted();
-  explicit TTitleBar(QMainWindow* window);
-  // Call once the window's native window exists, before it is shown.
-  void Created();
+  explicit TTitleBar(QWidget* window);
 
   // The buttons offered, left to right, and where each is.
   QList<TButton> Buttons() const;
@@ -38,6 +35,6 @@ class TTitleBar : public QWidget {
   std::optional<TButton> ButtonAt(QPoint point) const;
   void Press(TButton button);
   void Place();
-  QMainWindow* window_;
+  QWidget* window_;
   std::optional<TButton> pressed_;
 };

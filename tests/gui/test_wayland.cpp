@@ -1,7 +1,9 @@
 // The windows on a Wayland compositor (run by run_wayland.sh under a
 // headless weston): the frame, a maximise request, the About box's parent,
-// the app id and a conversion.
+// the message boxes' frame, the app id and a conversion.
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
@@ -23,13 +25,13 @@ bool ShowMainWindow() {
 
 // A maximise request as the title bar's button makes it, then time for the
 // compositor's answers. A protocol error would end the test process here.
-void RequestMaximise(TForm* form) {
+void RequestMaximise(QWidget* form) {
   form->windowHandle()->setWindowStates(Qt::WindowMaximized);
   QTest::qWait(1000);
 }
 
 // Fixed at the size it was shown with, not maximised.
-void CheckFixedNormal(TForm* form, QSize size) {
+void CheckFixedNormal(QWidget* form, QSize size) {
   QCOMPARE(form->size(), size);
   QCOMPARE(form->minimumSize(), size);
   QCOMPARE(form->maximumSize(), size);
@@ -38,9 +40,8 @@ void CheckFixedNormal(TForm* form, QSize size) {
   QVERIFY(!(form->windowHandle()->windowStates() & Qt::WindowMaximized));
 }
 
-// The form's own title bar, in place of Qt's frame, over the form's top
-// margin.
-void CheckTitleBar(TForm* form) {
+// The window's own title bar, in place of Qt's frame, over its top margin.
+void CheckTitleBar(QWidget* form) {
   auto* bar = form->findChild<TTitleBar*>();
   QVERIFY(bar);
   QVERIFY(form->windowHandle()->flags() & Qt::FramelessWindowHint);
@@ -49,7 +50,7 @@ void CheckTitleBar(TForm* form) {
   QCOMPARE(form->contentsMargins().top(), bar->height());
 }
 
-TTitleBar* TitleBarOf(TForm* form) {
+TTitleBar* TitleBarOf(QWidget* form) {
   CheckTitleBar(form);
   return QTest::currentTestFailed() ? nullptr : form->findChild<TTitleBar*>();
 }
@@ -171,6 +172,30 @@ class TestWayland : public QObject {
     QVERIFY(seen);
     QVERIFY(!AboutBox);
     QVERIFY(Form1->isVisible());
+  }
+
+  // The Reset question: a close button only, and a maximise request leaves
+  // the program running, the box at its size and the rows as they were.
+  void messageBoxFrame() {
+    Form1->Edit1->Text = "2010";
+    bool seen = false;
+    QTimer::singleShot(500, [&] {
+      QMessageBox* box = OpenBox();
+      QVERIFY(box);
+      seen = true;
+      const auto answer = qScopeGuard([box] { box->button(QMessageBox::No)->click(); });
+      TTitleBar* bar = TitleBarOf(box);
+      QVERIFY(bar);
+      QCOMPARE(bar->Buttons(), QList<TTitleBar::TButton>{TTitleBar::tbClose});
+      const QSize size = box->size();
+      RequestMaximise(box);
+      CheckFixedNormal(box, size);
+      QVERIFY(box->isVisible());
+    });
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    QVERIFY(seen);
+    QVERIFY(!OpenBox());
+    QCOMPARE(std::string(Form1->Edit1->Text), "2010");
   }
 
   void converts() {
