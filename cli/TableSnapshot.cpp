@@ -145,7 +145,7 @@ bool TTableSnapshot::FindInIndex(std::string_view yearText, TEntry& entry) {
   if (build_ == bdPending) Build(nullptr);
   if (build_ == bdDropped) return false;
   if (!CanEqualToken(yearText) || used_ == 0) return true;
-  const std::uint64_t slot = slots_[Slot(yearText)];
+  const std::uint64_t slot = slots_[Slot(yearText, std::hash<std::string_view>()(yearText))];
   if (slot == 0 || !Field(slot, kFoundShift, 1)) return true;
   const std::size_t value = Field(slot, 0, kLengthShift) + Field(slot, kLengthShift, 5) +
                             Field(slot, kGapShift, kResultShift - kGapShift);
@@ -179,9 +179,8 @@ void TTableSnapshot::Build(const std::chrono::steady_clock::time_point* deadline
   walk_.reset();
 }
 
-std::size_t TTableSnapshot::Slot(std::string_view key) const {
+std::size_t TTableSnapshot::Slot(std::string_view key, std::size_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  const std::size_t hash = std::hash<std::string_view>()(key);
   // The key's length and tag as they stand in a slot.
   const std::uint64_t want = std::uint64_t{key.size()} << kLengthShift | Tag(hash);
   constexpr std::uint64_t kCompared = (std::uint64_t{31} << kLengthShift) |
@@ -221,7 +220,8 @@ bool TTableSnapshot::Insert(std::string_view token, std::string_view value) {
   // Up to 3/4 full, or 7/8 when the budget allows no more slots.
   if (4 * (used_ + 1) > 3 * slots_.size() && !Grow() && 8 * (used_ + 1) > 7 * slots_.size())
     return false;
-  const std::size_t at = Slot(token);
+  const std::size_t hash = std::hash<std::string_view>()(token);
+  const std::size_t at = Slot(token, hash);
   if (slots_[at] != 0) return true;
   TResultText result;
   const bool found = ResultOf(value, result);
@@ -231,7 +231,7 @@ bool TTableSnapshot::Insert(std::string_view token, std::string_view value) {
   slots_[at] = offset | std::uint64_t{token.size()} << kLengthShift |
                std::uint64_t{gap} << kGapShift |
                std::uint64_t{found ? result.length : 0} << kResultShift |
-               std::uint64_t{found} << kFoundShift | Tag(std::hash<std::string_view>()(token));
+               std::uint64_t{found} << kFoundShift | Tag(hash);
   ++used_;
   return true;
 }

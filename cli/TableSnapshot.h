@@ -56,8 +56,9 @@ class TTableSnapshot {
   void Build(const std::chrono::steady_clock::time_point* deadline);
   bool Insert(std::string_view token, std::string_view value);
   bool Grow();
-  // The slot holding the key, or the free slot where it would go.
-  std::size_t Slot(std::string_view key) const;
+  // The slot holding the key (of that hash), or the free slot where it
+  // would go.
+  std::size_t Slot(std::string_view key, std::size_t hash) const;
 
   struct TFree {
     void operator()(char* p) const;

@@ -33,12 +33,12 @@ std::size_t DropCarriageReturns(char* p, std::size_t n) {
   return w - p;
 }
 
-// End of the last whole piece in buf[0, len); buf[0] starts a piece.
-std::size_t PieceBoundary(const char* buf, std::size_t len, bool ended) {
-  if (ended) return len;
-  const void* lf = ::memrchr(buf, '\n', len);
-  const std::size_t lineStart = lf ? static_cast<const char*>(lf) - buf + 1 : 0;
-  return lineStart + (len - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
+// Start of the piece holding buf[at], where buf[from] (from <= at) starts
+// a piece: a line's start, or every 20479th byte after it.
+std::size_t PieceStart(const char* buf, std::size_t from, std::size_t at) {
+  const void* lf = ::memrchr(buf + from, '\n', at - from);
+  const std::size_t lineStart = lf ? static_cast<const char*>(lf) - buf + 1 : from;
+  return lineStart + (at - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ void TTableText::Refill() {
   bool ctrlZ = false;
   len_ = from + TextMode(buf + from, len_ - from, &ctrlZ);
   ended_ = ended_ || ctrlZ;
-  end_ = PieceBoundary(buf, len_, ended_);
+  end_ = ended_ ? len_ : PieceStart(buf, 0, len_);  // the last whole piece's end
 }
 
 std::string_view TTableText::Sample() {
@@ -116,10 +116,7 @@ bool TTableText::NextPiece(std::string_view& piece, const TNeedleSearch* needle)
         pos_ = end_;
         continue;
       }
-      // pos_ starts a piece; so does every 20479th byte after a line's start.
-      const void* lf = ::memrchr(buf + pos_, '\n', at - pos_);
-      const std::size_t lineStart = lf ? static_cast<const char*>(lf) - buf + 1 : pos_;
-      start = lineStart + (at - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
+      start = PieceStart(buf, pos_, at);
     }
     const std::size_t limit = std::min(start + kMaxPieceBytes, end_);
     const void* lf = std::memchr(buf + start, '\n', limit - start);

@@ -141,7 +141,8 @@ TForm::~TForm() {
 void TForm::Loaded() {
   // The form.
   const QString border = property("borderStyle").toString();
-  if (border == u"bsSingle" || border == u"bsDialog") {
+  const bool fixedSize = border == u"bsSingle" || border == u"bsDialog";
+  if (fixedSize) {
     Qt::WindowFlags flags = (border == u"bsDialog" ? Qt::Dialog : Qt::Window) |
                             Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -149,7 +150,7 @@ void TForm::Loaded() {
     setWindowFlags(flags);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
   }
-  FrameWindow(this, border == u"bsSingle" || border == u"bsDialog");
+  FrameWindow(this, fixedSize);
   // The form's own icon (its title bar's) with the program icon's other
   // sizes, for the window system to choose from.
   QIcon icon = windowIcon();

@@ -13,6 +13,7 @@
 
 #include "Cp932.h"
 #include "Lookup.h"
+#include "TableScan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -391,9 +392,8 @@ class Tables {
     if (!k || !v) return Reject(key, "not representable in code page 932");
     if (k->empty() || k->size() > horone::kMaxTextBytes)
       return Reject(key, "key must be 1 to 19 bytes");
-    for (char c : *k)
-      if (c == ',' || c == '\n' || c == '\r' || c == '\x1a' || c == '\0')
-        return Reject(key, "key holds a separator byte");
+    if (!horone::CanEqualToken(*k) || k->find('\n') != std::string::npos)
+      return Reject(key, "key holds a separator byte");
     if (!IsCutValue(*v) || v->find(',') != std::string::npos)
       return Reject(key, "value must be a prefix and one run of ASCII digits, at most 19 bytes");
     if (!keys_.insert(*k).second) return Reject(key, "duplicate key");
