@@ -101,11 +101,17 @@ int TBatch::ConvertLines(TByteSource& input) {
 
 int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
   // A table serving one argument is scanned in place: held in memory, a
-  // large table costs more to read than to scan.
+  // large table costs more to read than to scan. ICU is not loaded for
+  // this count (answers go out before it is): an input that needs it
+  // counts for both tables.
   int uses[2] = {0, 0};
   for (const std::string_view input : inputs) {
-    cp932_.Encode(input, yearText_);
-    ++uses[SelectTable(yearText_)];
+    if (cp932_.EncodeUnloaded(input, yearText_)) {
+      ++uses[SelectTable(yearText_)];
+    } else {
+      ++uses[tbWestern];
+      ++uses[tbEra];
+    }
   }
   for (const TTable table : {tbWestern, tbEra})
     if (uses[table] == 1) tables_.SetRead(table, trInPlace);

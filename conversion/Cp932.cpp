@@ -219,6 +219,14 @@ void TCp932::Encode(std::string_view utf8, std::string& cp932) {
   }
 }
 
+bool TCp932::EncodeUnloaded(std::string_view utf8, std::string& cp932) {
+  mayLoad_ = false;
+  unloaded_ = false;
+  Encode(utf8, cp932);
+  mayLoad_ = true;
+  return !unloaded_;
+}
+
 void TCp932::EncodeHeld(std::string_view utf8, std::string& cp932) {
   // A code page 932 character takes at most 2 bytes, a UTF-8 one at least 1.
   Convert(encoder_, utf8, cp932, 2, [this](const unsigned char* p, std::size_t n, std::size_t& skip) {
@@ -228,7 +236,13 @@ void TCp932::EncodeHeld(std::string_view utf8, std::string& cp932) {
 }
 
 std::string_view TCp932::EncodeCompatible(std::string_view utf8Char) {
-  if (!TIcuNfkc::Asked() && beforeIcu_) beforeIcu_();
+  if (!TIcuNfkc::Asked()) {
+    if (!mayLoad_) {
+      unloaded_ = true;
+      return "?";
+    }
+    if (beforeIcu_) beforeIcu_();
+  }
   const TIcuNfkc& icu = TIcuNfkc::Get();
   if (!icu.Loaded()) {
     missedIcu_ = true;

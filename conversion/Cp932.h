@@ -27,6 +27,9 @@ class TCp932 {
   // or one iconv would drop (the tag characters U+E0000-E007F), becomes
   // kUnconvertible, so that the text is never found and never empty.
   void Encode(std::string_view utf8, std::string& cp932);
+  // Encode without loading ICU: false, the text unknown, when a character
+  // would need it and it is not loaded yet.
+  bool EncodeUnloaded(std::string_view utf8, std::string& cp932);
   // Whether the last Encode met a character that needed ICU while ICU
   // could not be loaded.
   bool MissedIcu() const { return missedIcu_; }
@@ -51,6 +54,8 @@ class TCp932 {
   std::string scratch_;
   std::string part_;
   bool missedIcu_ = false;
+  bool mayLoad_ = true;    // ICU may be loaded
+  bool unloaded_ = false;  // a character needed ICU while it might not be loaded
   std::function<void()> beforeIcu_;
 };
 
