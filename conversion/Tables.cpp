@@ -25,9 +25,7 @@ TLookupStatus TTables::Lookup(std::string_view yearText, TResultText& result) {
 TLookupStatus TTables::Scan(TTable table, std::string_view yearText, TResultText& result) {
   const TTableFile file(paths_[table]);
   if (!file.IsOpen()) return lsTableMissing;
-  TFileSource afresh(file.fd());
-  TFileSource inPlace(file);
-  TFileSource& source = read_[table] == trAfresh ? afresh : inPlace;
+  TFileSource source = read_[table] == trAfresh ? TFileSource(file.fd()) : TFileSource(file);
   const TLookupStatus status = ScanTable(source, file.Size(), yearText, result);
   error_ = source.Error();
   return status;
