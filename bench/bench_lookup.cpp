@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "TableDir.h"
 
 namespace {
 
@@ -68,20 +69,17 @@ BENCHMARK(BM_TenReadsOfEraTable)->Unit(benchmark::kMicrosecond);
 class TBigTable {
  public:
   TBigTable() {
-    root_ = std::filesystem::temp_directory_path() / ("horone-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root_ / "db");
-    std::ofstream out(root_ / "db" / "db2", std::ios::binary);
+    std::ofstream out(dir_.path() / "db" / "db2", std::ios::binary);
     std::string chunk;
     for (int year = 1596; year <= 2087; ++year)
       chunk += "\x95\xBD\x90\xAC" + std::to_string(year % 64) + "," + std::to_string(year) + "\n";
     for (size_ = 0; size_ < (std::size_t{64} << 20); size_ += chunk.size()) out << chunk;
   }
-  ~TBigTable() { std::filesystem::remove_all(root_); }
-  std::string root() const { return root_.string(); }
+  std::string root() const { return dir_.root(); }
   std::size_t size() const { return size_; }
 
  private:
-  std::filesystem::path root_;
+  testing::TTableDir dir_;
   std::size_t size_ = 0;
 };
 

@@ -1,139 +1,63 @@
 #include "Batch.h"
 
-#include <poll.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "Convert.h"
+#include "LineReader.h"
+#include "Report.h"
 
 namespace horone {
 
 namespace {
 
-constexpr std::size_t kOutputBytes = std::size_t{1} << 16;
 constexpr std::size_t kInputBytes = std::size_t{1} << 16;
-// Answer lines kept for results seen before; a table holds few values.
+// Answer lines kept for row texts seen before; a table holds few values.
 constexpr std::size_t kShownLines = 1 << 16;
-
-void Complain(const std::string& what, int error) {
-  std::fprintf(stderr, "horone-convert: %s: %s\n", what.c_str(), std::strerror(error));
-}
-
-// Waits until the descriptor is ready for `events`.
-void Await(int fd, short events) {
-  pollfd wait = {fd, events, 0};
-  while (::poll(&wait, 1, -1) < 0 && errno == EINTR) {
-  }
-}
 
 }  // namespace
 
-TOutput::TOutput(int fd) : fd_(fd) { buffer_.reserve(kOutputBytes); }
-
-void TOutput::Write(std::string_view text) {
-  if (buffer_.size() + text.size() > kOutputBytes) Flush();
-  buffer_.append(text);
-}
-
-bool TOutput::Flush() {
-  const char* p = buffer_.data();
-  std::size_t left = buffer_.size();
-  while (left > 0 && error_ == 0) {
-    const ssize_t put = ::write(fd_, p, left);
-    if (put < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK)
-        Await(fd_, POLLOUT);  // a non-blocking output handed down to us
-      else if (errno != EINTR)
-        error_ = errno;
-      continue;
-    }
-    p += put;
-    left -= static_cast<std::size_t>(put);
-  }
-  buffer_.clear();
-  return error_ == 0;
-}
-
-std::size_t TInputSource::Read(char* p, std::size_t n) {
-  for (;;) {
-    const ssize_t got = ::read(fd_, p, n);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      Await(fd_, POLLIN);  // a non-blocking input handed down to us
-    } else if (errno != EINTR) {
-      error_ = errno;
-      return 0;
-    }
-  }
-}
-
-TBatch::TBatch(std::string root, int output)
-    : root_(std::move(root)), out_(output), answers_(cp932_) {
-  if (!root_.empty() && root_.back() != '/') root_ += '/';
+// Each table is held once and indexed, unless it serves one argument
+// (RunArguments).
+TBatch::TBatch(std::string_view root, int output)
+    : out_(output), tables_(root, trHeld) {
+  // Answers worked out are written before ICU is loaded: a damaged
+  // library can end the process there.
+  cp932_.BeforeLoadingIcu([this] { out_.Flush(); });
 }
 
 TBatch::TStop TBatch::Convert(std::string_view input) {
   cp932_.Encode(input, yearText_);
-  const TTable table = SelectTable(yearText_);
-  if (oneUse_[table]) {
-    // Scanned in place: held in memory, a large table costs more to
-    // read than to scan.
-    TTableSnapshot::TEntry entry;
-    int readError = 0;
-    const TLookupStatus status = LookupYear(yearText_, entry.result, root_, &readError);
-    if (status == lsTableMissing) return spTableMissing;
-    if (readError != 0) {
-      error_ = readError;
-      failedTable_ = root_ + TablePath(table);
-      return spTableError;
-    }
-    entry.found = status == lsFound;
-    return Answer(entry);
+  if (cp932_.MissedIcu() && !icuMissed_) {
+    icuMissed_ = true;
+    Say(vcNamed, "cannot load ICU (libicuuc): inputs holding characters that code page 932 "
+               "cannot hold are answered エラー");
   }
-  if (state_[table] == tsUnread) {
-    const std::string path = root_ + TablePath(table);
-    switch (tables_[table].Load(path, error_)) {
-      case TTableSnapshot::ldRead:
-        state_[table] = tsRead;
-        break;
-      case TTableSnapshot::ldMissing:
-        state_[table] = tsMissing;
-        break;
-      case TTableSnapshot::ldReadError:
-        failedTable_ = path;
-        return spTableError;
-    }
+  const TRowOutcome outcome = tables_.Convert(yearText_);
+  if (outcome.status == lsTableMissing) return spTableMissing;
+  if (tables_.Error() != 0) {
+    error_ = tables_.Error();
+    failedTable_ = tables_.Path(SelectTable(yearText_));
+    return spTableError;
   }
-  if (state_[table] == tsMissing) return spTableMissing;
-  return Answer(tables_[table].Find(yearText_));
-}
-
-TBatch::TStop TBatch::Answer(const TTableSnapshot::TEntry& entry) {
-  if (!entry.found) {
-    out_.Write(answers_.NotFound(yearText_));
-    return spNone;
-  }
-  const std::string key(entry.result.view());
-  const auto known = shown_.find(key);
+  const std::string text(outcome.shown ? outcome.text.view() : std::string_view());
+  const auto known = shown_.find(text);
   if (known != shown_.end()) {
     out_.Write(known->second);
     return spNone;
   }
   std::string line;
-  answers_.Found(entry.result, line);
+  cp932_.Decode(text, line);
+  line += '\n';
   out_.Write(line);
-  if (shown_.size() < kShownLines) shown_.emplace(key, std::move(line));
+  if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
   return spNone;
 }
 
 int TBatch::Finish(TStop stop) {
   if (!out_.Flush()) {
-    Complain("cannot write standard output", out_.Error());
+    Say(vcNamed, "cannot write standard output: %s", std::strerror(out_.Error()));
     return exFailure;
   }
   switch (stop) {
@@ -142,17 +66,18 @@ int TBatch::Finish(TStop stop) {
     case spTableMissing: {
       std::string message;
       cp932_.Decode(kTableMissingText, message);
-      std::fprintf(stderr, "%s\n", message.c_str());
+      Say(vcBare, "%s", message.c_str());
       return exTableMissing;
     }
     case spTableError:
-      Complain("cannot read " + failedTable_, error_);
+      Say(vcNamed, "cannot read %s: %s", failedTable_.c_str(),
+          error_ == kChangedWhileRead ? "it changed while it was read" : std::strerror(error_));
       return exFailure;
     case spInputError:
-      Complain("cannot read standard input", error_);
+      Say(vcNamed, "cannot read standard input: %s", std::strerror(error_));
       return exFailure;
     case spOutOfMemory:
-      std::fputs("horone-convert: out of memory\n", stderr);
+      Say(vcNamed, "out of memory");
       return exFailure;
   }
   return exFailure;
@@ -175,12 +100,21 @@ int TBatch::ConvertLines(TByteSource& input) {
 }
 
 int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
+  // A table serving one argument is scanned in place: held in memory, a
+  // large table costs more to read than to scan. ICU is not loaded for
+  // this count (answers go out before it is): an input that needs it
+  // counts for both tables.
   int uses[2] = {0, 0};
   for (const std::string_view input : inputs) {
-    cp932_.Encode(input, yearText_);
-    ++uses[SelectTable(yearText_)];
+    if (cp932_.EncodeUnloaded(input, yearText_)) {
+      ++uses[SelectTable(yearText_)];
+    } else {
+      ++uses[tbWestern];
+      ++uses[tbEra];
+    }
   }
-  for (const TTable table : {tbWestern, tbEra}) oneUse_[table] = uses[table] == 1;
+  for (const TTable table : {tbWestern, tbEra})
+    if (uses[table] == 1) tables_.SetRead(table, trInPlace);
   for (const std::string_view input : inputs) {
     if (const TStop stop = Convert(input); stop != spNone) return Finish(stop);
     if (out_.Error() != 0) break;
@@ -212,34 +146,6 @@ int TBatch::RunLines(TByteSource& input) {
     return Finish(spInputError);
   }
   return Finish(spNone);
-}
-
-bool FindRoot(const char* dataFromBin, std::string& root, int& error) {
-  // Whether dir/db holds a table; false with error when it cannot be told.
-  auto holdsTables = [&error](const std::string& dir) {
-    for (const char* table : {"db/db1", "db/db2"}) {
-      struct stat info;
-      if (::stat((dir + table).c_str(), &info) == 0) return true;
-      if (errno != ENOENT && errno != ENOTDIR) {
-        error = errno;
-        return false;
-      }
-    }
-    return false;
-  };
-  error = 0;
-  root.clear();
-  if (holdsTables("")) return true;
-  if (error != 0) return false;
-  char exe[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return true;
-  std::string dir(exe, static_cast<std::size_t>(n));
-  dir.erase(dir.rfind('/') + 1);
-  const std::string installed = dir + dataFromBin + "/";
-  if (holdsTables(installed)) root = installed;
-  error = 0;  // the installed tables are only the last resort
-  return true;
 }
 
 }  // namespace horone

@@ -2,18 +2,21 @@
 // each input exactly as one row of the window's Convert command.
 
 #include <fcntl.h>
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Batch.h"
+#include "Report.h"
+#include "Root.h"
 
 #ifndef HORONE_DATA_FROM_BIN
 #define HORONE_DATA_FROM_BIN "../share/horone"
@@ -24,6 +27,9 @@
 
 namespace {
 
+using horone::Say;
+using horone::vcNamed;
+
 constexpr const char* kUsage =
     "Usage: horone-convert [-C DIR] [--] [YEAR...]\n"
     "       horone-convert --help | --version\n"
@@ -31,15 +37,26 @@ constexpr const char* kUsage =
     "between the Western count (2010) and the Japanese era count (平成22),\n"
     "exactly as one row of the window, and prints one line per input: the\n"
     "result, エラー for an input that is not found, and an empty line for an\n"
-    "empty input. Input and output are UTF-8; a character that code page 932\n"
-    "cannot hold is looked up as '?', as the window does, and table bytes\n"
-    "that are not code page 932 are printed as U+FFFD. An input line longer\n"
-    "than 1024 bytes is answered エラー without being held whole.\n"
+    "empty input. Input and output are UTF-8. A character that code page 932\n"
+    "cannot hold is looked up as its compatibility form (Unicode NFKC, from\n"
+    "ICU) when code page 932 holds all of that (㋿7 as 令和7), otherwise as\n"
+    "'?', as a byte that is not UTF-8 is; an input holding a tag character\n"
+    "(U+E0000-E007F), or such a character when ICU cannot be loaded, is\n"
+    "answered エラー (with one warning when ICU is missing), as the window\n"
+    "does. Table bytes that are not code page 932 are printed as U+FFFD.\n"
+    "An input line longer than 1024 bytes is answered エラー without being\n"
+    "held whole.\n"
+    "\n"
+    "  -C, --directory=DIR  read the tables from DIR/db\n"
+    "  -h, --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
     "\n"
     "The tables db/db1 and db/db2 are read from under DIR with -C DIR;\n"
     "otherwise from ./db when it holds db1 or db2; otherwise from the tables\n"
     "installed with the program (" HORONE_DATA_FROM_BIN "/db beside its bin\n"
-    "folder). Each table is read at most once per run, at its first use.\n"
+    "folder). Each table is read at most once per run, at its first use, up\n"
+    "to the size it had then; a table too large for memory is scanned for\n"
+    "each input instead.\n"
     "\n"
     "Exit status:\n"
     "  0  every input was converted (or answered エラー)\n"
@@ -47,30 +64,44 @@ constexpr const char* kUsage =
     "     error after the results of the inputs before it, and later inputs\n"
     "     are not converted\n"
     "  2  wrong usage\n"
-    "  3  a table, standard input or ./db could not be read, standard output\n"
-    "     could not be written (no space, closed, a broken pipe with SIGPIPE\n"
-    "     ignored), or memory ran out; a message goes to standard error. With\n"
-    "     SIGPIPE at its default, a broken pipe ends it by that signal.\n";
+    "  3  a table, standard input or ./db could not be read (or a table\n"
+    "     changed while it was read), standard output could not be written\n"
+    "     (no space, closed, a broken pipe with SIGPIPE ignored), or memory\n"
+    "     ran out; a message goes to standard error. With SIGPIPE at its\n"
+    "     default, a broken pipe ends it by that signal.\n";
 
-// Wrong usage: one line naming it, and where to look.
-int Misused(const char* what, std::string_view arg) {
-  std::fprintf(stderr, "horone-convert: %s '%.*s'\nTry 'horone-convert --help'.\n", what,
-               static_cast<int>(arg.size()), arg.data());
-  return horone::exUsage;
-}
+enum { opVersion = 256 };
 
-int Print(std::string_view text) {
+// One row for each option; getopt_long takes them in any place before
+// "--", operands between them (as GNU tools do).
+constexpr option kOptions[] = {
+    {"directory", required_argument, nullptr, 'C'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, opVersion},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* kShortOptions = ":C:h";
+
+// The text to print, the status to end with.
+int Print(std::string_view text, int status) {
   horone::TOutput out(STDOUT_FILENO);
   out.Write(text);
-  if (out.Flush()) return horone::exOk;
-  std::fprintf(stderr, "horone-convert: cannot write standard output: %s\n",
-               std::strerror(out.Error()));
+  if (out.Flush()) return status;
+  Say(vcNamed, "cannot write standard output: %s", std::strerror(out.Error()));
   return horone::exFailure;
+}
+
+// The help on standard output, or for wrong usage where to find it.
+int usage(int status) {
+  if (status == horone::exOk) return Print(kUsage, status);
+  Say(horone::vcBare, "Try 'horone-convert --help'.");
+  return status;
 }
 
 // Memory kept back so that running out of it can still be reported: the
 // first allocation that fails frees it and throws (the exception needs a
-// little), a later one ends the run at once.
+// little; a table too large to hold is then scanned), a later one ends
+// the run at once.
 void* reserve = nullptr;
 constexpr std::size_t kReserveBytes = std::size_t{256} << 10;
 
@@ -80,9 +111,8 @@ void OutOfMemory() {
     reserve = nullptr;
     throw std::bad_alloc();
   }
-  static const char kMessage[] = "horone-convert: out of memory\n";
-  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  ::_exit(horone::exFailure);
+  Say(vcNamed, "out of memory");
+  horone::Leave(horone::exFailure);
 }
 
 // A standard stream that is closed is opened on /dev/null the wrong way
@@ -97,38 +127,53 @@ void GuardStandardStreams() {
 int Run(int argc, char** argv) {
   std::string root;
   bool rootGiven = false;
-  std::vector<std::string_view> inputs;
-  bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "--help" || arg == "-h")) {
-      return Print(kUsage);
-    } else if (options && arg == "--version") {
-      return Print("horone-convert " HORONE_VERSION "\n");
-    } else if (options && arg == "-C") {
-      if (++i == argc) return Misused("missing directory after", arg);
-      root = argv[i];
-      rootGiven = true;
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      return Misused("unknown option", arg);
-    } else {
-      options = false;
-      inputs.push_back(arg);
+  ::opterr = 0;  // its messages are ours
+  for (int option; (option = ::getopt_long(argc, argv, kShortOptions, kOptions, nullptr)) != -1;) {
+    const char* const arg = argv[::optind - 1];
+    switch (option) {
+      case 'C':
+        root = ::optarg;
+        rootGiven = true;
+        break;
+      case 'h':
+        return usage(horone::exOk);
+      case opVersion:
+        return Print("horone-convert " HORONE_VERSION "\n", horone::exOk);
+      case ':':
+        Say(vcNamed, "missing directory after '%s'", arg);
+        return usage(horone::exUsage);
+      default:
+        if (::optopt != 0)
+          Say(vcNamed, "unknown option '-%c'", ::optopt);
+        else
+          Say(vcNamed, "unknown option '%s'", arg);
+        return usage(horone::exUsage);
     }
   }
+  const std::vector<std::string_view> inputs(argv + ::optind, argv + argc);
   if (!rootGiven) {
     int error = 0;
     if (!horone::FindRoot(HORONE_DATA_FROM_BIN, root, error)) {
-      std::fprintf(stderr, "horone-convert: cannot examine ./db: %s\n", std::strerror(error));
+      Say(vcNamed, "cannot examine ./db: %s", std::strerror(error));
       return horone::exFailure;
     }
   }
   horone::TBatch batch(root);
   if (!inputs.empty()) return batch.ConvertArguments(inputs);
-  horone::TInputSource input;
+  horone::TFileSource input(STDIN_FILENO);
   return batch.ConvertLines(input);
+}
+
+// Run's status, whatever escapes it reported.
+int Guarded(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    Say(vcNamed, "out of memory");
+  } catch (const std::exception& e) {
+    Say(vcNamed, "%s", e.what());
+  }
+  return horone::exFailure;
 }
 
 }  // namespace
@@ -137,12 +182,5 @@ int main(int argc, char** argv) {
   GuardStandardStreams();
   reserve = std::malloc(kReserveBytes);
   std::set_new_handler(OutOfMemory);
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fputs("horone-convert: out of memory\n", stderr);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "horone-convert: %s\n", e.what());
-  }
-  return horone::exFailure;
+  horone::Leave(Guarded(argc, argv));
 }

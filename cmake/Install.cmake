@@ -98,10 +98,16 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HORONE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# ICU's normaliser is loaded at run time (conversion/Cp932.cpp), where
+# dpkg-shlibdeps cannot see it; the window and horone-convert both need the
+# package that holds libicuuc.so.N.
+find_package(ICU REQUIRED COMPONENTS uc)
+string(REGEX MATCH "^[0-9]+" HORONE_ICU_MAJOR "${ICU_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${HORONE_ICU_MAJOR}")
 if(TARGET horone)
   # Qt's own texts (message box buttons, context menus) in Japanese; the
   # program starts without it, in English.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-translations-l10n")
   # The face drawn for the windows' font (IPAPGothic is the fallback);
   # Qt's Wayland plugin, without which a Wayland desktop runs the window
   # through XWayland.

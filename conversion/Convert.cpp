@@ -3,12 +3,12 @@
 #include <array>
 #include <cstring>
 
+#include "Tables.h"
+
 namespace horone {
 
 TRowOutcome ConvertRow(std::string_view input, std::string_view root) {
-  TResultText result;
-  const TLookupStatus status = LookupYear(input, result, root);
-  return RowOutcome(input, status, result);
+  return TTables(root).Convert(input);
 }
 
 TRowOutcome RowOutcome(std::string_view input, TLookupStatus status, const TResultText& result) {
@@ -35,8 +35,9 @@ void ConvertRows(TRowOperations& ops, std::string_view root) {
     ops.SetResultText(row, {});
   }
 
+  TTables tables(root);  // each row reads its table afresh
   for (int row = 1; row <= kRowCount; ++row) {
-    const TRowOutcome outcome = ConvertRow(yearTexts[row - 1], root);
+    const TRowOutcome outcome = tables.Convert(yearTexts[row - 1]);
     if (outcome.status == lsTableMissing) {
       ops.ShowTableMissing(kTableMissingText, kTableMissingCaption);
       return;

@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sys/mman.h>
 
 #include <cerrno>
@@ -103,9 +104,13 @@ void Convert(iconv_t cd, std::string_view in, std::string& out, std::size_t perB
 class TIcuNfkc {
  public:
   static const TIcuNfkc& Get() {
+    asked_ = true;
     static const TIcuNfkc icu;
     return icu;
   }
+  // Whether Get has been called: ICU is loaded, or known missing.
+  static bool Asked() { return asked_; }
+  bool Loaded() const { return nfkc_ != nullptr; }
 
   // The NFKC form of `utf8`; false when ICU is missing or fails.
   bool Normalize(std::string_view utf8, std::string& nfkc) const {
@@ -146,7 +151,20 @@ class TIcuNfkc {
   decltype(&u_strToUTF8) toUtf8_ = nullptr;
   decltype(&unorm2_normalize) normalize_ = nullptr;
   const UNormalizer2* nfkc_ = nullptr;
+  static inline std::atomic<bool> asked_ = false;
 };
+
+// Where the next tag character (U+E0000-E007F: F3 A0 80-81 80-BF) starts,
+// or npos.
+std::size_t FindTag(std::string_view utf8) {
+  for (std::size_t at = utf8.find("\xF3\xA0"); at != std::string_view::npos;
+       at = utf8.find("\xF3\xA0", at + 1)) {
+    if (at + 4 <= utf8.size() && InRange(utf8[at + 2], 0x80, 0x81) &&
+        InRange(utf8[at + 3], 0x80, 0xBF))
+      return at;
+  }
+  return std::string_view::npos;
+}
 
 }  // namespace
 
@@ -183,28 +201,62 @@ TCp932::~TCp932() {
 }
 
 void TCp932::Encode(std::string_view utf8, std::string& cp932) {
+  missedIcu_ = false;
   if (asciiSame_ && IsAscii(utf8)) {
     cp932.assign(utf8);
     return;
   }
+  // iconv drops tag characters without a word: they are cut out here.
+  std::size_t tag = FindTag(utf8);
+  if (tag == std::string_view::npos) return EncodeHeld(utf8, cp932);
+  cp932.clear();
+  for (;; tag = FindTag(utf8)) {
+    EncodeHeld(utf8.substr(0, tag), part_);
+    cp932 += part_;
+    if (tag == std::string_view::npos) return;
+    cp932 += kUnconvertible;
+    utf8.remove_prefix(tag + 4);
+  }
+}
+
+bool TCp932::EncodeUnloaded(std::string_view utf8, std::string& cp932) {
+  mayLoad_ = false;
+  unloaded_ = false;
+  Encode(utf8, cp932);
+  mayLoad_ = true;
+  return !unloaded_;
+}
+
+void TCp932::EncodeHeld(std::string_view utf8, std::string& cp932) {
   // A code page 932 character takes at most 2 bytes, a UTF-8 one at least 1.
   Convert(encoder_, utf8, cp932, 2, [this](const unsigned char* p, std::size_t n, std::size_t& skip) {
     skip = Utf8Length(p, n);
-    return skip > 1 && EncodeCompatible({reinterpret_cast<const char*>(p), skip}) ? std::string_view(scratch_)
-                                                                                   : std::string_view("?");
+    return skip > 1 ? EncodeCompatible({reinterpret_cast<const char*>(p), skip}) : std::string_view("?");
   });
 }
 
-bool TCp932::EncodeCompatible(std::string_view utf8Char) {
+std::string_view TCp932::EncodeCompatible(std::string_view utf8Char) {
+  if (!TIcuNfkc::Asked()) {
+    if (!mayLoad_) {
+      unloaded_ = true;
+      return "?";
+    }
+    if (beforeIcu_) beforeIcu_();
+  }
+  const TIcuNfkc& icu = TIcuNfkc::Get();
+  if (!icu.Loaded()) {
+    missedIcu_ = true;
+    return std::string_view(&kUnconvertible, 1);
+  }
   std::string nfkc;
-  if (!TIcuNfkc::Get().Normalize(utf8Char, nfkc) || nfkc == utf8Char) return false;
+  if (!icu.Normalize(utf8Char, nfkc) || nfkc == utf8Char) return "?";
   bool held = true;
   Convert(encoder_, nfkc, scratch_, 2, [&held](const unsigned char*, std::size_t n, std::size_t& skip) {
     held = false;
     skip = n;
     return std::string_view();
   });
-  return held;
+  return held ? std::string_view(scratch_) : std::string_view("?");
 }
 
 void TCp932::Decode(std::string_view cp932, std::string& utf8) {

@@ -5,6 +5,7 @@
 
 #include <iconv.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,24 +20,48 @@ class TCp932 {
   TCp932& operator=(const TCp932&) = delete;
 
   // UTF-8 to code page 932. A character that code page 932 cannot hold
-  // becomes its compatibility form (Unicode NFKC, so ㋿ becomes 令和) when
-  // code page 932 holds all of that, otherwise '?'; each byte that does not
-  // belong to a UTF-8 character becomes '?'.
+  // becomes its compatibility form (Unicode NFKC, from ICU, so ㋿ becomes
+  // 令和) when code page 932 holds all of that, otherwise '?'; each byte
+  // that does not belong to a UTF-8 character becomes '?'. A character
+  // that cannot be stood for, one that needs ICU when ICU cannot be loaded
+  // or one iconv would drop (the tag characters U+E0000-E007F), becomes
+  // kUnconvertible, so that the text is never found and never empty.
   void Encode(std::string_view utf8, std::string& cp932);
+  // Encode without loading ICU: false, the text unknown, when a character
+  // would need it and it is not loaded yet.
+  bool EncodeUnloaded(std::string_view utf8, std::string& cp932);
+  // Whether the last Encode met a character that needed ICU while ICU
+  // could not be loaded.
+  bool MissedIcu() const { return missedIcu_; }
+  // Called once, before ICU is first loaded: loading a damaged library
+  // can end the process there.
+  void BeforeLoadingIcu(std::function<void()> hook) { beforeIcu_ = std::move(hook); }
   // Code page 932 to UTF-8. Each byte, or lead and trail byte pair, that is
   // not a code page 932 character becomes U+FFFD.
   void Decode(std::string_view cp932, std::string& utf8);
 
  private:
-  // Code page 932 bytes of the NFKC form of one character into scratch_;
-  // false when it has none or code page 932 cannot hold all of it.
-  bool EncodeCompatible(std::string_view utf8Char);
+  // Encode for a text without tag characters.
+  void EncodeHeld(std::string_view utf8, std::string& cp932);
+  // What stands for one character that code page 932 cannot hold: the
+  // code page 932 bytes of its NFKC form (in scratch_), '?', or
+  // kUnconvertible.
+  std::string_view EncodeCompatible(std::string_view utf8Char);
 
   iconv_t encoder_;
   iconv_t decoder_;
   bool asciiSame_ = false;  // the converter maps 0x00-0x7F to itself
   std::string scratch_;
+  std::string part_;
+  bool missedIcu_ = false;
+  bool mayLoad_ = true;    // ICU may be loaded
+  bool unloaded_ = false;  // a character needed ICU while it might not be loaded
+  std::function<void()> beforeIcu_;
 };
+
+// What Encode puts for a character that cannot be stood for: no table
+// token holds a NUL.
+inline constexpr char kUnconvertible = '\0';
 
 // The same, on a converter kept per thread.
 std::string EncodeCp932(std::string_view utf8);

@@ -1,13 +1,9 @@
 #include "Lookup.h"
 
-#include "TableFile.h"
-#include "TableScan.h"
-
-#include <unistd.h>
+#include "Tables.h"
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace horone {
 
@@ -20,20 +16,6 @@ constexpr std::string_view kWideWesternHigh = "\x82\x51\x82\x4F\x82\x57\x82\x56"
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-class TFile {
- public:
-  explicit TFile(int fd) : fd_(fd) {}
-  ~TFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFile(const TFile&) = delete;
-  TFile& operator=(const TFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 TTable SelectTable(std::string_view yearText) {
@@ -42,8 +24,6 @@ TTable SelectTable(std::string_view yearText) {
                        (kWideWesternLow <= yearText && yearText <= kWideWesternHigh);
   return western ? tbWestern : tbEra;
 }
-
-const char* TablePath(TTable table) { return table == tbWestern ? "db/db1" : "db/db2"; }
 
 bool CutAfterDigits(std::string_view value, TResultText& result) {
   const auto digit = std::find_if(value.begin(), value.end(), IsDigit);
@@ -59,20 +39,9 @@ bool CutAfterDigits(std::string_view value, TResultText& result) {
 
 TLookupStatus LookupYear(std::string_view yearText, TResultText& result,
                          std::string_view root, int* readError) {
-  std::string path;
-  if (!root.empty()) {
-    path.assign(root);
-    if (path.back() != '/') path += '/';
-  }
-  path += TablePath(SelectTable(yearText));
-
-  std::size_t size = 0;
-  TFile file(OpenTable(path, size));
-  if (file.fd() < 0) return lsTableMissing;
-
-  TFileSource source(file.fd());
-  const TLookupStatus status = ScanTable(source, size, yearText, result);
-  if (readError) *readError = source.Error();
+  TTables tables(root);
+  const TLookupStatus status = tables.Lookup(yearText, result);
+  if (readError) *readError = tables.Error();
   return status;
 }
 

@@ -29,16 +29,14 @@ enum TTable { tbWestern, tbEra };
 // (unsigned byte order, proper prefix first); era-year table otherwise.
 TTable SelectTable(std::string_view yearText);
 
-// "db/db1" or "db/db2".
-const char* TablePath(TTable table);
-
 // The value's bytes through the end of its first run of ASCII digits.
 // False (result untouched) when the value has no ASCII digit or the kept
 // part would exceed 19 bytes.
 bool CutAfterDigits(std::string_view value, TResultText& result);
 
 // Looks the year text up in its table under `root` (the working directory
-// when empty). The table is opened read-only and closed before returning.
+// when empty), read afresh (TTables). The table is opened read-only and
+// closed before returning.
 // A year text of more than 19 bytes, or holding a NUL, is never found.
 // A read error ends the scan as the end of the data would; readError, when
 // given, receives its errno (0 when there was none).

@@ -1,21 +1,21 @@
 #include "TableFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace horone {
 
-int OpenTable(const std::string& path, std::size_t& size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return -1;
+TTableFile::TTableFile(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd_ < 0) return;
+  if (::fstat(fd_, &opened_) != 0 || !S_ISREG(opened_.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
   }
-  size = static_cast<std::size_t>(info.st_size);
-  return fd;
+}
+
+TTableFile::~TTableFile() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace horone

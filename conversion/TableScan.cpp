@@ -1,5 +1,7 @@
 #include "TableScan.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,11 +45,43 @@ std::size_t PieceStart(const char* buf, std::size_t from, std::size_t at) {
 
 }  // namespace
 
+TFileSource::TFileSource(const TTableFile& file)
+    : fd_(file.fd()), opened_(&file.Opened()), left_(file.Size()) {}
+
 std::size_t TFileSource::Read(char* p, std::size_t n) {
+  if (opened_ != nullptr) {
+    if (left_ == 0) {
+      // Bytes past the size at opening, or a new size or time, tell of a
+      // change; a read that fails there is a read error.
+      char past;
+      ssize_t got;
+      while ((got = ::read(fd_, &past, 1)) < 0 && errno == EINTR) {
+      }
+      struct stat now;
+      if (got < 0)
+        error_ = errno;
+      else if (got > 0 || ::fstat(fd_, &now) != 0 || now.st_size != opened_->st_size ||
+               now.st_mtim.tv_sec != opened_->st_mtim.tv_sec ||
+               now.st_mtim.tv_nsec != opened_->st_mtim.tv_nsec)
+        error_ = kChangedWhileRead;
+      return 0;
+    }
+    n = std::min(n, left_);
+  }
   for (;;) {
     const ssize_t got = ::read(fd_, p, n);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) {
+    if (got > 0) {
+      left_ -= opened_ != nullptr ? static_cast<std::size_t>(got) : 0;
+      return static_cast<std::size_t>(got);
+    }
+    if (got == 0) {
+      if (opened_ != nullptr) error_ = kChangedWhileRead;  // it shrank
+      return 0;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd wait = {fd_, POLLIN, 0};  // a non-blocking input handed down to us
+      ::poll(&wait, 1, -1);
+    } else if (errno != EINTR) {
       error_ = errno;
       return 0;
     }

@@ -9,6 +9,7 @@
 
 #include "ByteScan.h"
 #include "Lookup.h"
+#include "TableFile.h"
 
 namespace horone {
 
@@ -23,17 +24,29 @@ class TByteSource {
   virtual int Error() const { return 0; }
 };
 
-// Reads an open file descriptor with read(); a read error ends the data.
+// The one reading of a descriptor: read() again after EINTR, a
+// non-blocking descriptor that has nothing yet waited for, a read error
+// ending the data.
 class TFileSource final : public TByteSource {
  public:
   explicit TFileSource(int fd) : fd_(fd) {}
+  // A table read no further than the size it had when opened. One that
+  // ends sooner, or whose size or modification time differs when its data
+  // ends, has changed while it was read: Error() is kChangedWhileRead.
+  explicit TFileSource(const TTableFile& file);
   std::size_t Read(char* p, std::size_t n) override;
   int Error() const override { return error_; }
 
  private:
   int fd_;
+  const struct stat* opened_ = nullptr;
+  std::size_t left_ = 0;  // bytes up to the size at opening
   int error_ = 0;
 };
+
+// The Error() of a table that changed while it was read (no errno is
+// negative).
+constexpr int kChangedWhileRead = -1;
 
 // Table bytes held in memory.
 class TMemorySource final : public TByteSource {

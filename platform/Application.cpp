@@ -81,8 +81,11 @@ QString GetLongHint(const QString& hint) {
   return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
-// The conversion shared with horone-convert: a character code page 932
-// cannot hold becomes "?", as the system's own conversion does.
+// The conversion shared with horone-convert (conversion/Cp932.h): a
+// character code page 932 cannot hold becomes its NFKC form where code page
+// 932 holds that, otherwise "?", as the system's own conversion does; a tag
+// character, or one that needs ICU when ICU cannot be loaded, makes a text
+// that is never found.
 QString FromCp932(std::string_view bytes) {
   const std::string utf8 = horone::DecodeCp932(bytes);
   return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));

@@ -37,6 +37,45 @@ check missing-value "horone-convert: missing directory after '-C'${nl}Try 'horon
 # it) is skipped; elsewhere it is part of the line.
 check bom "平成22${nl}エラー" "$(printf '\357\273\2772010\n\357\273\2772010\n' | "$cli" -C "$dir")"
 check help-status "yes" "$("$cli" --help | grep -q '^Exit status' && echo yes)"
+# Options as GNU tools take them: joined values, long forms, after operands.
+check joined-value "平成22" "$("$cli" -C"$dir" 2010)"
+check long-option "平成22" "$("$cli" --directory="$dir" 2010)"
+check option-after-operand "平成22${nl}2010" "$("$cli" 2010 -C "$dir" 平成22)"
+check help-after-operand "0 yes" "$("$cli" 2010 --help > "$dir/help"; echo "$? $(grep -q '^Usage' "$dir/help" && echo yes)")"
+check unknown-short "horone-convert: unknown option '-1'${nl}Try 'horone-convert --help'.${nl}rc=2" \
+  "$("$cli" -C "$dir" -1 2>&1 >/dev/null; echo "rc=$?")"
+
+# Tag characters (U+E0000-E007F), which iconv drops without a word, make
+# an input that is never found: never 2010's answer, never an empty line.
+tag=$(printf '\363\240\200\201')
+check tag-character "エラー${nl}エラー${nl}エラー" "$("$cli" -C "$dir" "2010$tag" "$tag" "$tag$tag")"
+check tag-character-stdin "エラー${nl}エラー" "$(printf '2010%s\n%s\n' "$tag" "$tag" | "$cli" -C "$dir")"
+
+# ICU hidden (a library of its name that cannot be loaded comes first on
+# the library path): characters that need it are answered エラー, with one
+# warning a run. A damaged one that ends the process in the loader finds
+# the answers before it written.
+icu=$(ldconfig -p | sed -n 's/^[[:space:]]*\(libicuuc\.so\.[0-9]*\) .*=> \(.*\)$/\1 \2/p' | head -n 1)
+if [ -n "$icu" ]; then
+  set -- $icu
+  mkdir "$dir/noicu" "$dir/badicu"
+  : > "$dir/noicu/$1"
+  head -c 300000 "$2" > "$dir/badicu/$1"
+  out=$(LD_LIBRARY_PATH="$dir/noicu" "$cli" -C "$dir" ㋿22 2010 'H22' ㋿22 2>"$dir/err"; echo "rc=$?")
+  check no-icu "エラー${nl}平成22${nl}エラー${nl}エラー${nl}rc=0" "$out"
+  check no-icu-warning 1 "$(grep -c '^horone-convert: cannot load ICU' "$dir/err")"
+  check no-icu-stderr 1 "$(wc -l < "$dir/err")"
+  out=$(printf '㋿22\n2010\n㋿22\n' | LD_LIBRARY_PATH="$dir/noicu" "$cli" -C "$dir" 2>"$dir/err")
+  check no-icu-stdin "エラー${nl}平成22${nl}エラー" "$out"
+  check no-icu-stdin-warning 1 "$(grep -c '^horone-convert: cannot load ICU' "$dir/err")"
+  # With ICU, ㋿ is 令和, which this table does not hold.
+  check with-icu "エラー${nl}平成22" "$("$cli" -C "$dir" ㋿22 2010 2>"$dir/err")$(cat "$dir/err")"
+  # (The shell within says the signal, to /dev/null.)
+  out=$(LD_LIBRARY_PATH="$dir/badicu" sh -c '"$0" -C "$1" 2010 平成22 ㋿22; :' "$cli" "$dir" 2>/dev/null)
+  check damaged-icu "平成22${nl}2010" "$out"
+  out=$(printf '2010\n㋿22\n' | LD_LIBRARY_PATH="$dir/badicu" sh -c '"$0" -C "$1"; :' "$cli" "$dir" 2>/dev/null)
+  check damaged-icu-stdin "平成22" "$out"
+fi
 
 # Characters code page 932 cannot hold are looked up as '?' (as in the
 # window); table bytes that are not code page 932 come out as U+FFFD.
@@ -139,6 +178,20 @@ for limit in $limits; do
     *) check "memory-$limit-status" "0 or 3" "$rc $(cat "$dir/err")" ;;
   esac
 done
+
+# A table too large to hold under the limit is scanned for each input
+# instead, with the same answers.
+if [ "$sanitized" != 1 ]; then
+  mkdir "$dir/big" "$dir/big/db"
+  { yes 'x,1' | head -n 8000000; sjis '2010,平成22'; printf '\n'; } > "$dir/big/db/db1"
+  cp "$dir/db/db2" "$dir/big/db/db2"
+  out=$(printf '2010\n1999\n2010\n平成22\n' | sh -c 'ulimit -v 24000; exec "$0" -C "$1"' "$cli" "$dir/big" \
+        2>&1; echo "rc=$?")
+  check memory-scan "平成22${nl}エラー${nl}平成22${nl}2010${nl}rc=0" "$out"
+  out=$(sh -c 'ulimit -v 24000; exec "$0" -C "$1" 2010 1999 2010' "$cli" "$dir/big" 2>&1; echo "rc=$?")
+  check memory-scan-args "平成22${nl}エラー${nl}平成22${nl}rc=0" "$out"
+  rm -r "$dir/big"
+fi
 
 # Tables that are not regular files are missing, at once.
 for odd in fifo zero; do

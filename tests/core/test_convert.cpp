@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Cp932.h"
 #include "TableDir.h"
 
 namespace horone {
@@ -129,6 +130,8 @@ TEST(ConvertRow, OneRowAsTheCommandShowsIt) {
       {kHeisei22, lsFound, true, "2010"},
       {"2011", lsNotFound, true, kError},
       {"", lsNotFound, false, ""},
+      {EncodeCp932("2010\xF3\xA0\x80\x81"), lsNotFound, true, kError},  // a tag character
+      {EncodeCp932("\xF3\xA0\x80\x81"), lsNotFound, true, kError},
   };
   for (const auto& c : cases) {
     const TRowOutcome outcome = ConvertRow(c.input, dir.root());

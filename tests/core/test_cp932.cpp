@@ -36,6 +36,11 @@ TEST(Cp932, EncodeReplacesWhatItCannotHoldWithQuestionMark) {
       {"ligature fi", "\xEF\xAC\x81", "fi"},
       {"held as it is, not normalised", "㍻", "\x87\x7E"},
       {"NFKC form not wholly held", "\xC7\x86", "?"},  // U+01C6 -> d + U+017E
+      // Tag characters, which iconv drops: never found, never empty.
+      {"year and tag", "2010\xF3\xA0\x80\x81", std::string("2010\0", 5)},
+      {"tags alone", "\xF3\xA0\x80\x81\xF3\xA0\x81\xBF", std::string("\0\0", 2)},
+      {"tag inside", "平\xF3\xA0\x80\xA0成", std::string("\x95\xBD\0\x90\xAC", 5)},
+      {"past the tags (U+E0080)", "\xF3\xA0\x82\x80", "?"},
   };
   TCp932 converter;
   for (const EncodeCase& c : cases) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TableDir.h"
+#include "Tables.h"
 
 namespace horone {
 namespace {
@@ -48,8 +49,13 @@ TEST(SelectTable, OrdersBytesUnsignedWithPrefixFirst) {
       {" 2010", tbEra},
   };
   for (const auto& c : cases) EXPECT_EQ(SelectTable(c.text), c.table) << c.text;
-  EXPECT_STREQ(TablePath(tbWestern), "db/db1");
-  EXPECT_STREQ(TablePath(tbEra), "db/db2");
+}
+
+TEST(Tables, JoinRootAndDbOnce) {
+  EXPECT_EQ(TTables().Path(tbWestern), "db/db1");
+  EXPECT_EQ(TTables().Path(tbEra), "db/db2");
+  EXPECT_EQ(TTables("/x").Path(tbWestern), "/x/db/db1");
+  EXPECT_EQ(TTables("/x/").Path(tbEra), "/x/db/db2");
 }
 
 struct CutCase {

@@ -69,21 +69,6 @@ void ApplyFill(std::string& table, const TFill& fill, std::size_t maxTable) {
   table.insert(fill.position % (table.size() + 1), run);
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot write " + path.string());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      throw std::runtime_error("cannot write " + path.string());
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-}
-
 // The lowest free descriptor number.
 int LowestFreeDescriptor() {
   const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -192,34 +177,21 @@ TFuzzCase DecodeInput(const std::uint8_t* data, std::size_t size, std::size_t ma
   return c;
 }
 
-TFuzzDir::TFuzzDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "horone-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-  std::filesystem::create_directory(root_ / "db");
-}
-
-TFuzzDir::~TFuzzDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
 void TFuzzDir::Prepare(const TFuzzCase& c) const {
   const bool western = naive::SelectsWesternTable(c.yearText);
-  std::error_code ignored;
-  std::filesystem::remove(root_ / "db" / (western ? "db2" : "db1"), ignored);
+  Remove(western ? "db2" : "db1");
   if (c.noTable)
-    std::filesystem::remove(root_ / "db" / (western ? "db1" : "db2"), ignored);
+    Remove(western ? "db1" : "db2");
   else
-    WriteFile(root_ / "db" / (western ? "db1" : "db2"), c.table);
+    Write(western ? "db1" : "db2", c.table);
 }
 
 std::string CheckCase(const TFuzzCase& c, const TFuzzDir& dir) {
   dir.Prepare(c);
-  const naive::TNaiveOutcome want = naive::NaiveLookupYear(c.yearText, dir.root());
+  const naive::TNaiveOutcome want = naive::NaiveLookupYear(c.yearText, dir.path());
   const int freeBefore = LowestFreeDescriptor();
   TResultText got;
-  const TLookupStatus status = LookupYear(c.yearText, got, dir.root().string());
+  const TLookupStatus status = LookupYear(c.yearText, got, dir.root());
   const int freeAfter = LowestFreeDescriptor();
   return Compare(c, status, got, want, freeBefore != freeAfter ? " table left open" : "");
 }

@@ -26,9 +26,10 @@
 //            block of bit 3 that still spans several blocks
 #pragma once
 
+#include "TableDir.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,19 +51,10 @@ TFuzzCase DecodeInput(const std::uint8_t* data, std::size_t size,
                       std::size_t maxTable = SIZE_MAX);
 
 // A temporary folder holding db/, reused for every case of a process.
-class TFuzzDir {
+class TFuzzDir : public testing::TTableDir {
  public:
-  TFuzzDir();
-  ~TFuzzDir();
-  TFuzzDir(const TFuzzDir&) = delete;
-  TFuzzDir& operator=(const TFuzzDir&) = delete;
-  const std::filesystem::path& root() const { return root_; }
-
   // Leaves only the table the year text selects (or none) in db/.
   void Prepare(const TFuzzCase& c) const;
-
- private:
-  std::filesystem::path root_;
 };
 
 // Runs both lookups; returns an empty text when they agree, otherwise what

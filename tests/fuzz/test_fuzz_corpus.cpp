@@ -86,13 +86,13 @@ TEST(FuzzInput, FillsAndYearFromTable) {
   EXPECT_EQ(c.table.substr(19998), "ab2010,H22\n");
   fuzz::TFuzzDir dir;
   EXPECT_EQ(fuzz::CheckCase(c, dir), "");
-  EXPECT_EQ(naive::NaiveLookupYear(c.yearText, dir.root()).status, lsNotFound);  // split key
+  EXPECT_EQ(naive::NaiveLookupYear(c.yearText, dir.path()).status, lsNotFound);  // split key
 
   const std::uint8_t noTable[] = {0x80};
   const fuzz::TFuzzCase missing = fuzz::DecodeInput(noTable, 1);
   EXPECT_TRUE(missing.noTable);
   EXPECT_EQ(fuzz::CheckCase(missing, dir), "");
-  EXPECT_EQ(naive::NaiveLookupYear("", dir.root()).status, lsTableMissing);
+  EXPECT_EQ(naive::NaiveLookupYear("", dir.path()).status, lsTableMissing);
 }
 
 TEST(FuzzInput, MemoryReadsInChosenBlocks) {

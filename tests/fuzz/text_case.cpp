@@ -16,6 +16,7 @@
 #include "Convert.h"
 #include "Cp932.h"
 #include "Batch.h"
+#include "TableDir.h"
 #include "TableScan.h"
 
 #ifndef HORONE_SOURCE_DIR
@@ -47,20 +48,10 @@ std::string ReadWhole(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 // Four roots: both tables, no db1, no db2, neither.
 class TTextWorld {
  public:
   TTextWorld() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "horone-fuzz-text-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    top_ = pattern;
     const std::filesystem::path source = HORONE_SOURCE_DIR;
     // Cut to a few KiB to keep each lookup cheap: the last years of the
     // Western table, the Heisei and Reiwa lines of the era table.
@@ -81,25 +72,18 @@ class TTextWorld {
     tables_[tbWestern] = db1;
     tables_[tbEra] = db2;
     for (int k = 0; k < 4; ++k) {
-      roots_[k] = top_ / std::to_string(k);
-      std::filesystem::create_directories(roots_[k] / "db");
-      if (!(k & 1)) WriteWhole(roots_[k] / "db" / "db1", db1);
-      if (!(k & 2)) WriteWhole(roots_[k] / "db" / "db2", db2);
+      if (!(k & 1)) dirs_[k].Write("db1", db1);
+      if (!(k & 2)) dirs_[k].Write("db2", db2);
     }
   }
-  ~TTextWorld() {
-    std::error_code ignored;
-    std::filesystem::remove_all(top_, ignored);
-  }
-  std::string root(int k) const { return roots_[k].string(); }
+  std::string root(int k) const { return dirs_[k].root(); }
   // The table's bytes; null when it is missing under root k.
   const std::string* Table(int k, TTable table) const {
     return (k & (table == tbWestern ? 1 : 2)) ? nullptr : &tables_[table];
   }
 
  private:
-  std::filesystem::path top_;
-  std::filesystem::path roots_[4];
+  testing::TTableDir dirs_[4];
   std::string tables_[2];
 };
 

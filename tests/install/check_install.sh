@@ -108,6 +108,8 @@ case "$mode" in
     for lib in $libs; do
       case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
     done
+    # ICU, loaded at run time by the window and horone-convert alike.
+    case "$depends" in *libicu[0-9]*) ;; *) fail "Depends lacks ICU: $depends" ;; esac
     if [ "$gui" = 1 ]; then
       case "$depends" in *libqt6widgets6*) ;; *) fail "Depends lacks libqt6widgets6: $depends" ;; esac
       case "$depends" in *qt6-translations-l10n*) ;; *) fail "Depends lacks qt6-translations-l10n: $depends" ;; esac

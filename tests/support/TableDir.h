@@ -1,9 +1,12 @@
-// A temporary folder holding db/db1 and db/db2 for one test.
+// A temporary folder holding db/db1 and db/db2, for tests, fuzz targets and
+// benchmarks; removed with everything in it when it goes.
 #pragma once
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,10 +15,10 @@ namespace horone::testing {
 class TTableDir {
  public:
   TTableDir() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() /
-            ("horone-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(root_ / "db");
+    std::string pattern = (std::filesystem::temp_directory_path() / "horone-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    std::filesystem::create_directory(root_ / "db");
   }
   ~TTableDir() {
     std::error_code ignored;
@@ -28,8 +31,12 @@ class TTableDir {
   void Write(std::string_view name, std::string_view bytes) const {
     std::ofstream out(root_ / "db" / name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + (root_ / "db" / name).string());
   }
-  void Remove(std::string_view name) const { std::filesystem::remove_all(root_ / "db" / name); }
+  void Remove(std::string_view name) const {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_ / "db" / name, ignored);
+  }
   std::string root() const { return root_.string(); }
   std::filesystem::path path() const { return root_; }
 

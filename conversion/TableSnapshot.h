@@ -27,10 +27,11 @@ class TTableSnapshot {
   TTableSnapshot();
   ~TTableSnapshot();
 
-  // Reads the table at `path` to the end of its data. ldMissing, with
-  // nothing read, when it is not a table that can be opened (as
+  // Reads the table at `path` up to the size it had when opened. ldMissing,
+  // with nothing read, when it is not a table that can be opened (as
   // LookupYear's lsTableMissing); ldReadError with the errno when a read
-  // fails.
+  // fails, or kChangedWhileRead when the table changed while it was read.
+  // Throws std::bad_alloc when it cannot be held.
   TLoad Load(const std::string& path, int& error);
   // The same for table bytes already in memory.
   void LoadBytes(std::string_view bytes);

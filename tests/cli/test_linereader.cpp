@@ -1,11 +1,15 @@
-// horone-convert's input lines and answer lines.
+// horone-convert's input lines, and the answer lines of its batch.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Convert.h"
-#include "InputLine.h"
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "Batch.h"
+#include "LineReader.h"
+#include "TableDir.h"
 
 namespace horone {
 namespace {
@@ -47,19 +51,25 @@ TEST(LineReader, CutsLinesInAnyBlocks) {
       EXPECT_EQ(Lines(c.input, block), c.lines) << c.name << ", blocks of " << block;
 }
 
-TEST(AnswerLines, AreUtf8Lines) {
-  TCp932 cp932;
-  TAnswerLines answers(cp932);
-  TResultText result;
-  ASSERT_TRUE(CutAfterDigits("\x95\xBD\x90\xAC" "22", result));  // 平成22
-  std::string line;
-  answers.Found(result, line);
-  EXPECT_EQ(line, "平成22\n");
-  ASSERT_TRUE(CutAfterDigits("\x80" "1", result));  // not code page 932
-  answers.Found(result, line);
-  EXPECT_EQ(line, "\xEF\xBF\xBD" "1\n");
-  EXPECT_EQ(answers.NotFound(""), "\n");
-  EXPECT_EQ(answers.NotFound("?"), "エラー\n");
+// What the batch writes for the arguments, and its status.
+std::string Answers(const std::string& root, const std::vector<std::string_view>& inputs,
+                    int& status) {
+  const int fd = ::memfd_create("answers", MFD_CLOEXEC);
+  status = TBatch(root, fd).ConvertArguments(inputs);
+  std::string out(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
+  ::pread(fd, out.data(), out.size(), 0);
+  ::close(fd);
+  return out;
+}
+
+TEST(Batch, AnswerLinesAreUtf8) {
+  testing::TTableDir dir;
+  dir.Write("db1", "2010,\x95\xBD\x90\xAC" "22\n2011,\x80" "1\n");  // 平成22; 0x80 is not code page 932
+  dir.Write("db2", "x,y\n");
+  int status = -1;
+  EXPECT_EQ(Answers(dir.root(), {"2010", "2011", "", "?", "2010"}, status),
+            "平成22\n\xEF\xBF\xBD" "1\n\nエラー\n平成22\n");
+  EXPECT_EQ(status, exOk);
 }
 
 }  // namespace

@@ -70,31 +70,19 @@ TTableSnapshot::TTableSnapshot() = default;
 TTableSnapshot::~TTableSnapshot() = default;
 
 TTableSnapshot::TLoad TTableSnapshot::Load(const std::string& path, int& error) {
-  std::size_t expected = 0;
-  const int fd = OpenTable(path, expected);
-  if (fd < 0) return ldMissing;
-  // One byte more than the size found at opening, to see a file that grew.
-  std::size_t capacity = expected + 1;
-  TFileSource source(fd);
-  try {
-    data_ = Allocate(capacity);
-    size_ = 0;
-    for (;;) {
-      if (size_ == capacity) {
-        std::unique_ptr<char, TFree> larger = Allocate(capacity * 2);
-        std::memcpy(larger.get(), data_.get(), size_);
-        data_ = std::move(larger);
-        capacity *= 2;
-      }
-      const std::size_t got = source.Read(data_.get() + size_, capacity - size_);
-      if (got == 0) break;
-      size_ += got;
-    }
-  } catch (...) {
-    ::close(fd);
-    throw;
+  const TTableFile file(path);
+  if (!file.IsOpen()) return ldMissing;
+  // No further than its size at opening: a table that grows while it is
+  // read is reported, not followed.
+  TFileSource source(file);
+  data_ = Allocate(file.Size());
+  size_ = 0;
+  while (size_ < file.Size()) {
+    const std::size_t got = source.Read(data_.get() + size_, file.Size() - size_);
+    if (got == 0) break;
+    size_ += got;
   }
-  ::close(fd);
+  if (size_ == file.Size()) source.Read(data_.get(), 1);  // sees the end, and any change
   size_ = TTableText::TextMode(data_.get(), size_);
   Reset();
   error = source.Error();

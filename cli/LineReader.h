@@ -1,12 +1,9 @@
-// horone-convert's standard input as lines, and the answer lines it prints.
+// horone-convert's standard input cut into lines.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "Cp932.h"
-#include "Lookup.h"
 
 namespace horone {
 
@@ -38,21 +35,6 @@ class TLineReader {
   bool handed_ = false;   // line_ was handed out
   bool ended_ = false;
   bool first_ = true;     // the first line is not handed out yet
-};
-
-// The answer lines, in UTF-8 with their LF.
-class TAnswerLines {
- public:
-  explicit TAnswerLines(TCp932& cp932);
-  // The result found for a year text.
-  void Found(const TResultText& result, std::string& line);
-  // Nothing found for the year text (code page 932): an empty line for an
-  // empty text, otherwise エラー.
-  std::string_view NotFound(std::string_view yearText) const;
-
- private:
-  TCp932& cp932_;
-  std::string errorLine_;
 };
 
 }  // namespace horone

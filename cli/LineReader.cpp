@@ -1,9 +1,8 @@
-#include "InputLine.h"
+#include "LineReader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Convert.h"
 
 namespace horone {
 
@@ -43,20 +42,6 @@ bool TLineReader::Next(std::string_view& line) {
   handed_ = true;
   line = line_;
   return true;
-}
-
-TAnswerLines::TAnswerLines(TCp932& cp932) : cp932_(cp932) {
-  cp932_.Decode(kErrorMark, errorLine_);
-  errorLine_ += '\n';
-}
-
-void TAnswerLines::Found(const TResultText& result, std::string& line) {
-  cp932_.Decode(result.view(), line);
-  line += '\n';
-}
-
-std::string_view TAnswerLines::NotFound(std::string_view yearText) const {
-  return yearText.empty() ? std::string_view("\n") : std::string_view(errorLine_);
 }
 
 }  // namespace horone

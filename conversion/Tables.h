@@ -1,0 +1,53 @@
+// The two conversion tables under one root, as the window and
+// horone-convert read them: where they are, how each is read, and what a
+// row shows for an input.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Convert.h"
+#include "Lookup.h"
+#include "TableSnapshot.h"
+
+namespace horone {
+
+enum TTableRead {
+  trAfresh,   // opened and scanned for every lookup, as it is then (the window)
+  trInPlace,  // the same, up to its size at opening, a change reported (one input's table)
+  trHeld,     // read once at its first use and indexed (a batch); scanned
+              // in place instead when it cannot be held in memory
+};
+
+class TTables {
+ public:
+  // Tables under root (the working directory when empty), every one read
+  // the same way.
+  explicit TTables(std::string_view root = {}, TTableRead read = trAfresh);
+
+  void SetRead(TTable table, TTableRead read) { read_[table] = read; }
+  // The table's path: root, db/, and its name.
+  const std::string& Path(TTable table) const { return paths_[table]; }
+
+  // Looks the year text up in its table. A read error ends the scan as the
+  // end of the data would; Error() tells of it.
+  TLookupStatus Lookup(std::string_view yearText, TResultText& result);
+  // What a row shows for the year text: the lookup, then the row's rules.
+  TRowOutcome Convert(std::string_view yearText);
+
+  // The read error of the last lookup: its errno, or kChangedWhileRead;
+  // 0 when there was none.
+  int Error() const { return error_; }
+
+ private:
+  TLookupStatus Scan(TTable table, std::string_view yearText, TResultText& result);
+  TLookupStatus FindHeld(TTable table, std::string_view yearText, TResultText& result);
+
+  std::string paths_[2];
+  TTableRead read_[2];
+  TTableSnapshot held_[2];
+  enum THeld { hdUnread, hdRead, hdMissing } heldState_[2] = {hdUnread, hdUnread};
+  int error_ = 0;
+};
+
+}  // namespace horone
