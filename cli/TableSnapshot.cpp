@@ -186,6 +186,7 @@ std::size_t TTableSnapshot::Slot(std::string_view key, std::size_t hash) const {
   constexpr std::uint64_t kCompared = (std::uint64_t{31} << kLengthShift) |
                                       (std::uint64_t{7} << kTagShift);
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    ++work_;
     const std::uint64_t slot = slots_[i];
     if (slot == 0) return i;
     if ((slot & kCompared) == want &&
@@ -207,7 +208,7 @@ bool TTableSnapshot::Grow() {
     const std::string_view key(data_.get() + Field(slot, 0, kLengthShift),
                                Field(slot, kLengthShift, 5));
     std::size_t i = std::hash<std::string_view>()(key) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
+    while (++work_, slots_[i] != 0) i = (i + 1) & mask;
     slots_[i] = slot;
   }
   return true;

@@ -47,6 +47,8 @@ class TTableSnapshot {
   bool FindInIndex(std::string_view yearText, TEntry& entry);
 
   std::string_view data() const { return {data_.get(), size_}; }
+  // Slots the index has looked at or moved so far: its work, for tests.
+  std::size_t work() const { return work_; }
 
  private:
   enum TBuild { bdPending, bdDone, bdDropped };
@@ -74,6 +76,7 @@ class TTableSnapshot {
   // and its result's length and distance behind it (see Pack).
   std::vector<std::uint64_t> slots_;
   std::size_t used_ = 0;
+  mutable std::size_t work_ = 0;
 };
 
 }  // namespace horone

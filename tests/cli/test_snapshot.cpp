@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -185,6 +186,50 @@ TEST(TableSnapshot, FindAnswersAlikeWhileIndexing) {
   }
   TTableSnapshot::TEntry entry;
   EXPECT_TRUE(snapshot.FindInIndex("K5", entry));
+}
+
+// Keys chosen to share the low bits of the standard library's string hash,
+// as a hostile table would, against random keys of the same shape: the
+// index must not pile them into one chain. Compares the slots looked at.
+TEST(TableSnapshot, CraftedCollisionsCostAsRandomKeys) {
+  constexpr int kKeys = 2000;
+  constexpr std::size_t kLowBits = (std::size_t{1} << 13) - 1;  // more than the slots used
+  std::mt19937 random(7);
+  auto key = [&] {
+    std::string k(8, 'a');
+    for (char& c : k) c = static_cast<char>('a' + random() % 26);
+    return k;
+  };
+  std::vector<std::string> keys[2];
+  std::set<std::string> seen;
+  while (keys[0].size() < kKeys) {
+    const std::string k = key();
+    if ((std::hash<std::string_view>()(k) & kLowBits) == 0 && seen.insert(k).second)
+      keys[0].push_back(k);
+  }
+  while (keys[1].size() < kKeys) {
+    const std::string k = key();
+    if (seen.insert(k).second) keys[1].push_back(k);
+  }
+  std::size_t work[2];
+  for (int t = 0; t < 2; ++t) {
+    std::string table;
+    for (const std::string& k : keys[t]) table += k + ",1\n";
+    TTableSnapshot snapshot;
+    snapshot.LoadBytes(table);
+    TTableSnapshot::TEntry entry;
+    for (const std::string& k : keys[t]) {
+      ASSERT_TRUE(snapshot.FindInIndex(k, entry));
+      ASSERT_TRUE(entry.found) << k;
+    }
+    for (const std::string& k : keys[1 - t]) {
+      ASSERT_TRUE(snapshot.FindInIndex(k, entry));
+      ASSERT_FALSE(entry.found) << k;
+    }
+    work[t] = snapshot.work();
+  }
+  std::printf("slots looked at: crafted keys %zu, random keys %zu\n", work[0], work[1]);
+  EXPECT_LE(work[0], 2 * work[1]);
 }
 
 }  // namespace
