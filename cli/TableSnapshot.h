@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "Lookup.h"
 #include "TableScan.h"
@@ -47,7 +46,8 @@ class TTableSnapshot {
   bool FindInIndex(std::string_view yearText, TEntry& entry);
 
   std::string_view data() const { return {data_.get(), size_}; }
-  // Slots the index has looked at or moved so far: its work, for tests.
+  // Tokens the index has walked and slots it has looked at so far: its
+  // work, for tests.
   std::size_t work() const { return work_; }
 
  private:
@@ -57,13 +57,15 @@ class TTableSnapshot {
   // Walks on until the deadline (none: to the end).
   void Build(const std::chrono::steady_clock::time_point* deadline);
   bool Insert(std::string_view token, std::string_view value);
-  bool Grow();
+  // The token's hash, keyed afresh for every table read: no table can be
+  // made whose tokens share their slots.
+  std::uint64_t Hash(std::string_view token) const;
   // The slot holding the key (of that hash), or the free slot where it
   // would go.
-  std::size_t Slot(std::string_view key, std::size_t hash) const;
+  std::size_t Slot(std::string_view key, std::uint64_t hash) const;
 
   struct TFree {
-    void operator()(char* p) const;
+    void operator()(void* p) const;
   };
   static std::unique_ptr<char, TFree> Allocate(std::size_t size);
 
@@ -72,9 +74,13 @@ class TTableSnapshot {
   std::size_t budget_ = 0;        // bytes the slots may take
   TBuild build_ = bdPending;
   std::unique_ptr<TTableText> walk_;
+  std::string_view rest_;         // the tokens of a piece not yet walked
+  std::uint64_t key_[2] = {};     // the hash's key
   // One token a slot (0 when free): where it starts in data_, its length,
-  // and its result's length and distance behind it (see Pack).
-  std::vector<std::uint64_t> slots_;
+  // and its result's length and distance behind it (see Pack). As many
+  // slots as the budget allows, from the start: never rehashed.
+  std::unique_ptr<std::uint64_t[], TFree> slots_;
+  std::size_t slotCount_ = 0;
   std::size_t used_ = 0;
   mutable std::size_t work_ = 0;
 };

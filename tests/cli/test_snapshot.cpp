@@ -190,7 +190,7 @@ TEST(TableSnapshot, FindAnswersAlikeWhileIndexing) {
 
 // Keys chosen to share the low bits of the standard library's string hash,
 // as a hostile table would, against random keys of the same shape: the
-// index must not pile them into one chain. Compares the slots looked at.
+// index must not pile them into one chain. Compares counts of its work.
 TEST(TableSnapshot, CraftedCollisionsCostAsRandomKeys) {
   constexpr int kKeys = 2000;
   constexpr std::size_t kLowBits = (std::size_t{1} << 13) - 1;  // more than the slots used
@@ -228,7 +228,7 @@ TEST(TableSnapshot, CraftedCollisionsCostAsRandomKeys) {
     }
     work[t] = snapshot.work();
   }
-  std::printf("slots looked at: crafted keys %zu, random keys %zu\n", work[0], work[1]);
+  std::printf("index work: crafted keys %zu, random keys %zu\n", work[0], work[1]);
   EXPECT_LE(work[0], 2 * work[1]);
 }
 
