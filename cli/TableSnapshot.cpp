@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <bit>
 #include <new>
 
 #include "TableFile.h"
@@ -18,6 +17,7 @@ namespace {
 
 // An index of a small table may take this much whatever the table's size.
 constexpr std::size_t kIndexFloor = std::size_t{64} << 10;
+constexpr std::size_t kFirstSlots = 1024;
 // Work (tokens walked, slots looked at) between two looks at the clock.
 constexpr std::size_t kWorkPerCheck = 256;
 
@@ -142,8 +142,9 @@ void TTableSnapshot::Reset() {
   build_ = size_ < kOffsetLimit ? bdPending : bdDropped;
   walk_.reset();
   rest_ = {};
-  slots_.reset();
-  slotCount_ = 0;
+  slots_ = TSlots();
+  old_ = TSlots();
+  moved_ = 0;
   used_ = 0;
   // A new key for every table; without the system's randomness, one that
   // still differs from run to run.
@@ -184,7 +185,7 @@ bool TTableSnapshot::FindInIndex(std::string_view yearText, TEntry& entry) {
   if (build_ == bdPending) Build(nullptr);
   if (build_ == bdDropped) return false;
   if (!CanEqualToken(yearText) || used_ == 0) return true;
-  const std::uint64_t slot = slots_[Slot(yearText, Hash(yearText))];
+  const std::uint64_t slot = slots_.at[Slot(slots_, yearText, Hash(yearText))];
   if (slot == 0 || !Field(slot, kFoundShift, 1)) return true;
   const std::size_t value = Field(slot, 0, kLengthShift) + Field(slot, kLengthShift, 5) +
                             Field(slot, kGapShift, kResultShift - kGapShift);
@@ -197,32 +198,30 @@ bool TTableSnapshot::FindInIndex(std::string_view yearText, TEntry& entry) {
 
 void TTableSnapshot::Build(const std::chrono::steady_clock::time_point* deadline) {
   try {
-    if (walk_ == nullptr) {
-      // Every slot the budget allows, at once: growing would mean a
-      // rehash, which no deadline could cut short. Zero pages come from the
-      // system untouched, so slots never used cost no memory.
-      slotCount_ = std::bit_floor(budget_ / sizeof(std::uint64_t));
-      slots_.reset(static_cast<std::uint64_t*>(std::calloc(slotCount_, sizeof(std::uint64_t))));
-      if (slots_ == nullptr) throw std::bad_alloc();
-      walk_ = std::make_unique<TTableText>(data());
-    }
+    if (walk_ == nullptr) walk_ = std::make_unique<TTableText>(data());
     std::size_t checkAt = work_ + kWorkPerCheck;
+    const auto due = [&] {
+      if (deadline == nullptr || work_ < checkAt) return false;
+      checkAt = work_ + kWorkPerCheck;
+      return std::chrono::steady_clock::now() >= *deadline;
+    };
     bool over = false, paused = false;
-    while (!over && !paused) {
-      if (rest_.empty() && !walk_->NextPiece(rest_)) break;
+    while (!over && !paused && (!rest_.empty() || walk_->NextPiece(rest_))) {
       const std::string_view piece = rest_;
       rest_ = {};
       ForEachToken(piece, [&](std::string_view token, std::string_view value) {
         ++work_;
         if (!Insert(token, value)) return over = true;
-        if (deadline == nullptr || work_ < checkAt) return false;
-        checkAt = work_ + kWorkPerCheck;
-        if (std::chrono::steady_clock::now() < *deadline) return false;
+        if (!due()) return false;
         // Go on at the next token of the piece, if any, next time.
         if (!value.empty())
           rest_ = std::string_view(value.data(), piece.data() + piece.size() - value.data());
         return paused = true;
       });
+    }
+    while (!over && !paused && old_.count != 0) {
+      MoveOld(kWorkPerCheck);
+      paused = due();
     }
     if (paused) return;
     build_ = over ? bdDropped : bdDone;
@@ -230,19 +229,21 @@ void TTableSnapshot::Build(const std::chrono::steady_clock::time_point* deadline
     build_ = bdDropped;
   }
   // Too large for the budget or for the memory left: scans answer.
-  if (build_ == bdDropped) slots_.reset();
+  if (build_ == bdDropped) slots_ = TSlots();
+  old_ = TSlots();
   walk_.reset();
 }
 
-std::size_t TTableSnapshot::Slot(std::string_view key, std::uint64_t hash) const {
-  const std::size_t mask = slotCount_ - 1;
+std::size_t TTableSnapshot::Slot(const TSlots& slots, std::string_view key,
+                                 std::uint64_t hash) const {
+  const std::size_t mask = slots.count - 1;
   // The key's length and tag as they stand in a slot.
   const std::uint64_t want = std::uint64_t{key.size()} << kLengthShift | Tag(hash);
   constexpr std::uint64_t kCompared = (std::uint64_t{31} << kLengthShift) |
                                       (std::uint64_t{7} << kTagShift);
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     ++work_;
-    const std::uint64_t slot = slots_[i];
+    const std::uint64_t slot = slots.at[i];
     if (slot == 0) return i;
     if ((slot & kCompared) == want &&
         std::memcmp(data_.get() + Field(slot, 0, kLengthShift), key.data(), key.size()) == 0)
@@ -250,23 +251,58 @@ std::size_t TTableSnapshot::Slot(std::string_view key, std::uint64_t hash) const
   }
 }
 
+bool TTableSnapshot::Grow() {
+  const std::size_t count = slots_.count == 0 ? kFirstSlots : slots_.count * 2;
+  if (count * sizeof(std::uint64_t) > budget_) return false;
+  TSlots grown{std::unique_ptr<std::uint64_t[], TFree>(
+                   static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)))),
+               count};
+  if (grown.at == nullptr) throw std::bad_alloc();
+  old_ = std::move(slots_);
+  slots_ = std::move(grown);
+  moved_ = 0;
+  return true;
+}
+
+// Moves up to `count` old slots over; two a token added empty the old
+// slots before the new ones are 3/4 full.
+void TTableSnapshot::MoveOld(std::size_t count) {
+  for (; count > 0 && moved_ < old_.count; --count, ++moved_) {
+    ++work_;
+    const std::uint64_t slot = old_.at[moved_];
+    if (slot == 0) continue;
+    // Not among the new slots yet: the first free one is its place.
+    const std::string_view key(data_.get() + Field(slot, 0, kLengthShift),
+                               Field(slot, kLengthShift, 5));
+    slots_.at[Slot(slots_, key, Hash(key))] = slot;
+  }
+  if (moved_ == old_.count) old_ = TSlots();
+}
+
 // Adds the token unless an earlier one had its bytes: the first one
 // counts. False when the index would outgrow its budget.
 bool TTableSnapshot::Insert(std::string_view token, std::string_view value) {
   if (!CanEqualToken(token)) return true;  // no year text equals it
-  if (8 * (used_ + 1) > 7 * slotCount_) return false;  // up to 7/8 full
+  if (old_.count != 0) {
+    MoveOld(2);
+  } else if (4 * (used_ + 1) > 3 * slots_.count && !Grow() &&
+             8 * (used_ + 1) > 7 * slots_.count) {
+    return false;  // up to 3/4 full, or 7/8 when the budget allows no more slots
+  }
   const std::uint64_t hash = Hash(token);
-  const std::size_t at = Slot(token, hash);
-  if (slots_[at] != 0) return true;
+  const std::size_t at = Slot(slots_, token, hash);
+  if (slots_.at[at] != 0) return true;
+  // An earlier token among the slots not moved yet.
+  if (old_.count != 0 && old_.at[Slot(old_, token, hash)] != 0) return true;
   TResultText result;
   const bool found = ResultOf(value, result);
   const std::size_t offset = token.data() - data_.get();
   const std::size_t gap = found ? value.data() - (token.data() + token.size()) : 0;
   if (gap >= kGapLimit) return false;
-  slots_[at] = offset | std::uint64_t{token.size()} << kLengthShift |
-               std::uint64_t{gap} << kGapShift |
-               std::uint64_t{found ? result.length : 0} << kResultShift |
-               std::uint64_t{found} << kFoundShift | Tag(hash);
+  slots_.at[at] = offset | std::uint64_t{token.size()} << kLengthShift |
+                  std::uint64_t{gap} << kGapShift |
+                  std::uint64_t{found ? result.length : 0} << kResultShift |
+                  std::uint64_t{found} << kFoundShift | Tag(hash);
   ++used_;
   return true;
 }

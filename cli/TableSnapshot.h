@@ -60,13 +60,22 @@ class TTableSnapshot {
   // The token's hash, keyed afresh for every table read: no table can be
   // made whose tokens share their slots.
   std::uint64_t Hash(std::string_view token) const;
-  // The slot holding the key (of that hash), or the free slot where it
-  // would go.
-  std::size_t Slot(std::string_view key, std::uint64_t hash) const;
-
   struct TFree {
     void operator()(void* p) const;
   };
+  // One token a slot (0 when free): where it starts in data_, its length,
+  // and its result's length and distance behind it (see Pack).
+  struct TSlots {
+    std::unique_ptr<std::uint64_t[], TFree> at;
+    std::size_t count = 0;  // a power of two
+  };
+  // The slot of `slots` holding the key (of that hash), or the free slot
+  // where it would go.
+  std::size_t Slot(const TSlots& slots, std::string_view key, std::uint64_t hash) const;
+  // Doubles the slots within the budget; false when they would outgrow it.
+  // The old slots move over a few at a time, with each token added.
+  bool Grow();
+  void MoveOld(std::size_t count);
   static std::unique_ptr<char, TFree> Allocate(std::size_t size);
 
   std::unique_ptr<char, TFree> data_;  // the table in text mode
@@ -76,11 +85,9 @@ class TTableSnapshot {
   std::unique_ptr<TTableText> walk_;
   std::string_view rest_;         // the tokens of a piece not yet walked
   std::uint64_t key_[2] = {};     // the hash's key
-  // One token a slot (0 when free): where it starts in data_, its length,
-  // and its result's length and distance behind it (see Pack). As many
-  // slots as the budget allows, from the start: never rehashed.
-  std::unique_ptr<std::uint64_t[], TFree> slots_;
-  std::size_t slotCount_ = 0;
+  TSlots slots_;
+  TSlots old_;                    // slots still being moved, after a Grow
+  std::size_t moved_ = 0;         // old slots moved so far
   std::size_t used_ = 0;
   mutable std::size_t work_ = 0;
 };
