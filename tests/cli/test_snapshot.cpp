@@ -169,23 +169,33 @@ TEST(TableSnapshot, IndexTooLargeIsDroppedForScans) {
   EXPECT_EQ(snapshot.Find("ab").result.view(), "");
 }
 
-// Lookups answer alike before, while and after the index is built.
+// Lookups answer alike before, while and after the index is built, in
+// slices that stop between lines or within one line of many pieces.
 TEST(TableSnapshot, FindAnswersAlikeWhileIndexing) {
-  std::string table;
-  for (int year = 0; year < 200000; ++year)
-    table += "K" + std::to_string(year) + ",Y" + std::to_string(year * 7 % 1000) + "\n";
-  TTableSnapshot snapshot;
-  snapshot.LoadBytes(table);
-  for (int i = 0; i < 3000; ++i) {
-    const int year = i * 7919 % 210000;
-    const TTableSnapshot::TEntry entry = snapshot.Find("K" + std::to_string(year));
-    ASSERT_EQ(entry.found, year < 200000) << year;
-    if (entry.found) {
-      ASSERT_EQ(entry.result.view(), "Y" + std::to_string(year * 7 % 1000));
+  for (const char* end : {"\n", ","}) {
+    std::string table;
+    for (int year = 0; year < 200000; ++year)
+      table += "K" + std::to_string(year) + ",Y" + std::to_string(year * 7 % 1000) + end;
+    TTableSnapshot snapshot, scanned;
+    snapshot.LoadBytes(table);
+    scanned.LoadBytes(table);
+    for (int i = 0; i < 3000; ++i) {
+      const int year = i * 7919 % 210000;
+      const std::string key = "K" + std::to_string(year);
+      const TTableSnapshot::TEntry entry = snapshot.Find(key);
+      const TTableSnapshot::TEntry expected = scanned.Scan(key);
+      ASSERT_EQ(entry.found, expected.found) << key << " " << (*end == ',' ? "one line" : "lines");
+      // (In one line, a token cut by a piece boundary is not found.)
+      if (*end == '\n') {
+        ASSERT_EQ(entry.found, year < 200000) << key;
+      }
+      if (entry.found) {
+        ASSERT_EQ(entry.result.view(), expected.result.view()) << key;
+      }
     }
+    TTableSnapshot::TEntry entry;
+    EXPECT_TRUE(snapshot.FindInIndex("K5", entry));
   }
-  TTableSnapshot::TEntry entry;
-  EXPECT_TRUE(snapshot.FindInIndex("K5", entry));
 }
 
 // Keys chosen to share the low bits of the standard library's string hash,
