@@ -72,7 +72,8 @@ std::uint64_t Field(std::uint64_t slot, int shift, int bits) {
 }  // namespace
 
 // Large tables are held in huge pages where the system offers them: a
-// fault for every 4 KiB of a fresh buffer costs more than reading it.
+// fault for every 4 KiB of a fresh buffer costs more than reading it
+// (against malloc: bench/compare_fast_paths.sh, BM_HoldTable).
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 void TTableSnapshot::TFree::operator()(void* p) const { std::free(p); }

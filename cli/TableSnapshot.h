@@ -1,7 +1,8 @@
 // A conversion table read once and looked up many times. It is held in
 // text mode, and every lookup goes through the table scan's own walk
 // (TTableText) over it: a scan, or an index of every token built from the
-// same walk, pointing into the bytes held.
+// same walk, pointing into the bytes held: 8 bytes a token, open
+// addressing (against std::unordered_map: bench/compare_fast_paths.sh).
 #pragma once
 
 #include <chrono>
