@@ -50,15 +50,26 @@ std::uint64_t SipHash13(const std::uint64_t key[2], std::string_view bytes) {
     round();
     v0 ^= m;
   };
-  const std::size_t n = bytes.size(), whole = n / 8 * 8;
-  for (std::size_t i = 0; i < whole; i += 8) {
-    std::uint64_t m;
-    std::memcpy(&m, bytes.data() + i, 8);
-    compress(m);
-  }
+  const auto load = [](const char* p, std::size_t size) {
+    std::uint64_t m = 0;
+    std::memcpy(&m, p, size);
+    return m;
+  };
+  const std::size_t n = bytes.size(), whole = n / 8 * 8, rest = n - whole;
+  const char* const p = bytes.data();
+  for (std::size_t i = 0; i < whole; i += 8) compress(load(p + i, 8));
+  // The last 0-7 bytes in their little-endian places, the length above
+  // them: two loads that may overlap, or three bytes that may repeat.
+  const char* const tail = p + whole;
   std::uint64_t last = std::uint64_t{n} << 56;
-  for (std::size_t i = whole; i < n; ++i)
-    last |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * (i - whole));
+  if (rest >= 4) {
+    last |= load(tail, 4) | load(tail + rest - 4, 4) << (8 * (rest - 4));
+  } else if (rest > 0) {
+    const auto byte = [&](std::size_t i) {
+      return std::uint64_t{static_cast<unsigned char>(tail[i])} << (8 * i);
+    };
+    last |= byte(0) | byte(rest / 2) | byte(rest - 1);
+  }
   compress(last);
   v2 ^= 0xff;
   round(), round(), round();
