@@ -203,7 +203,7 @@ TEST(TableSnapshot, FindAnswersAlikeWhileIndexing) {
 // index must not pile them into one chain. Compares counts of its work.
 TEST(TableSnapshot, CraftedCollisionsCostAsRandomKeys) {
   constexpr int kKeys = 2000;
-  constexpr std::size_t kLowBits = (std::size_t{1} << 13) - 1;  // more than the slots used
+  constexpr std::size_t kLowBits = (std::size_t{1} << 12) - 1;  // 4096: all the slots used
   std::mt19937 random(7);
   auto key = [&] {
     std::string k(8, 'a');
