@@ -1,11 +1,15 @@
 #!/bin/sh
-# Side-by-side benchmarks; writes bench/results.md and prints the ratios.
-#  1. CLI not-found scan of a 64 MiB table vs grep -F -c and rg -F -c
-#  2. one Convert run of ten rows vs ten open + read + close of the table
-#  3. window start-up to first shown frame, and peak RSS, vs a bare Qt window
+# Side-by-side benchmarks; writes bench/results.md (and, through goals.sh,
+# bench/results-cli.md) and prints them:
+#  1. the four speed goals in one run (bench/goals.sh)
+#  2. the hand-written fast paths against the plain library forms
+#     (bench/compare_fast_paths.sh)
+#  3. CLI not-found scan of a 64 MiB table vs grep -F -c and rg -F -c
+#  4. window start-up to first shown frame, and peak RSS, vs a bare Qt window
 #     (and vs the same with one line of Japanese text, which loads the fonts);
 #     the program should stay within 1.2 x the second in both
-# Needs hyperfine, xvfb-run and xdotool. Usage: bench/compare_all.sh [build dir]
+# Needs hyperfine, python3, node, xvfb-run and xdotool; the window build for
+# 4 (HORONE_NO_WINDOW=1 leaves it out). Usage: bench/compare_all.sh [build dir]
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -14,25 +18,41 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 {
-  echo "# Benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores)"
+  echo "# Benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores, commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown))"
+  echo
+  echo "Run by bench/compare_all.sh. The machine may be shared: each comparison runs"
+  echo "its forms side by side (interleaved repetitions or one hyperfine run) and"
+  echo "reports medians."
+  echo
+  echo "## The four speed goals, in one run (bench/goals.sh)"
+  echo
+  echo "Details of the last three in bench/results-cli.md."
+  echo
+  bench/goals.sh "$build"
+  echo
+  echo "## Fast paths against the plain library forms (bench/compare_fast_paths.sh)"
+  echo
+  echo "BM_Search: the scan's loop over a table in memory; BM_SearchRow: each row"
+  echo "alone; BM_TenRowsFromFiles: ten rows each reading db/db1 or db/db2 in 64 KiB"
+  echo "blocks, with the read alone beside them; BM_Index*: both shipped tables, or"
+  echo "the 64 MiB one, indexed whole, then 100,000 mixed lookups (held_bytes: the"
+  echo "table's copy and its index); BM_HoldTable: a fresh buffer of 8 or 64 MiB"
+  echo "filled as a table is read."
+  echo
+  bench/compare_fast_paths.sh "$build"
   echo
   echo "## Not-found scan of a 64 MiB table (whole process)"
   echo
 } > "$out"
 bench/compare_scan.sh "$build" "$tmp/scan.md" > "$tmp/scan.txt"
-cat "$tmp/scan.md" >> "$out"
-grep ' x grep ' "$tmp/scan.txt" | sed 's/^/    /' >> "$out"
+sed "s|$tmp|\$tmp|g; s|/tmp/tmp\.[A-Za-z0-9]*|\$tmp|g" "$tmp/scan.md" >> "$out"
+grep ' x grep ' "$tmp/scan.txt" | sed "s/^/    /; s|/tmp/tmp\.[A-Za-z0-9]*|\$tmp|g" >> "$out"
 
-echo >> "$out"
-echo "## Convert run of ten rows vs ten open + read + close (Google Benchmark)" >> "$out"
-echo >> "$out"
-"$build/bench/horone_bench" --benchmark_filter='ConvertTenRows|TenReads' \
-  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv 2>/dev/null | grep '_median' > "$tmp/convert.csv"
-floor=$(awk -F, '/TenReadsOfEraTable/ { print $4 }' "$tmp/convert.csv")
-awk -F, -v floor="$floor" '{ gsub(/"/, "", $1); printf "    %-45s %9.1f us  %.2f x floor\n", $1, $4, $4 / floor }' \
-  "$tmp/convert.csv" >> "$out"
-
+if [ "${HORONE_NO_WINDOW:-0}" = 1 ]; then
+  printf '\n## Window start-up\n\nNot run this time (HORONE_NO_WINDOW=1).\n' >> "$out"
+  cat "$out"
+  exit 0
+fi
 echo >> "$out"
 echo "## Window start-up to first shown frame and peak RSS (xvfb)" >> "$out"
 echo >> "$out"
@@ -68,7 +88,7 @@ hyperfine -N -w 3 -r 20 --show-output --export-markdown "$tmp/start.md" \
 EOS
 chmod +x "$tmp/inner.sh"
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$tmp/inner.sh"
-cat "$tmp/start.md" >> "$out"
+sed "s|$tmp|\$tmp|g" "$tmp/start.md" >> "$out"
 rss_h=$(sort -n "$tmp/rss-horone" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
 rss_b=$(sort -n "$tmp/rss-bare" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
 rss_l=$(sort -n "$tmp/rss-label" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')

@@ -141,6 +141,8 @@ PY
 {
   echo "## horone-convert: batch, single run, 64 MiB scan ($(date -u +%Y-%m-%d), $(nproc) cores, $runs runs)"
   echo
+  echo "\$tmp is the script's temporary folder, . the source tree."
+  echo
   echo '### One million mixed lines'
   echo
   cat "$dir/batch.md"
@@ -166,5 +168,5 @@ PY
   cat "$dir/scan.md"
   echo
   stats "$dir/scan.json" | awk '{ m[NR] = $2 } END { printf "    scan / read() floor: %.2f x (median)\n", m[1] / m[2] }'
-} > "$results"
+} | sed "s|$dir|\$tmp|g; s|$src|.|g" > "$results"
 cat "$results"

@@ -9,7 +9,8 @@ namespace horone {
 // Finds occurrences of one needle by memchr for its rarest byte, as counted
 // in a sample of the haystack's kind, then compares the rest. Where even
 // that byte is common, blocks of candidates are tested on the needle's two
-// rarest bytes at once, one comparison per byte of the haystack.
+// rarest bytes at once, one comparison per byte of the haystack. Against
+// std::string_view::find and memmem: bench/compare_fast_paths.sh.
 class TNeedleSearch {
  public:
   // The needle must be non-empty and stay valid while the search is used.

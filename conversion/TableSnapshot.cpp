@@ -1,12 +1,11 @@
 #include "TableSnapshot.h"
 
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <limits>
 #include <algorithm>
 #include <new>
 
@@ -19,8 +18,8 @@ namespace {
 // An index of a small table may take this much whatever the table's size.
 constexpr std::size_t kIndexFloor = std::size_t{64} << 10;
 constexpr std::size_t kFirstSlots = 1024;
-// Pieces walked between two looks at the clock.
-constexpr int kPiecesPerCheck = 64;
+// Work (tokens walked, slots looked at) between two looks at the clock.
+constexpr std::size_t kWorkPerCheck = 256;
 
 // A slot: bits 0-37 the token's offset, 38-42 its length, 43-54 how far
 // behind its end the value starts, 55-59 the result's length, 60 found,
@@ -32,8 +31,49 @@ constexpr std::uint64_t kOffsetLimit = std::uint64_t{1} << kLengthShift;
 constexpr std::size_t kGapLimit = 1 << (kResultShift - kGapShift);
 
 // The top 3 bits of a hash, in their place in a slot.
-std::uint64_t Tag(std::size_t hash) {
-  return std::uint64_t{hash >> (std::numeric_limits<std::size_t>::digits - 3)} << kTagShift;
+std::uint64_t Tag(std::uint64_t hash) { return hash >> 61 << kTagShift; }
+
+std::uint64_t Rotate(std::uint64_t x, int bits) { return x << bits | x >> (64 - bits); }
+
+// SipHash-1-3 of the bytes under a 128-bit key.
+std::uint64_t SipHash13(const std::uint64_t key[2], std::string_view bytes) {
+  std::uint64_t v0 = key[0] ^ 0x736f6d6570736575, v1 = key[1] ^ 0x646f72616e646f6d,
+                v2 = key[0] ^ 0x6c7967656e657261, v3 = key[1] ^ 0x7465646279746573;
+  const auto round = [&] {
+    v0 += v1, v1 = Rotate(v1, 13), v1 ^= v0, v0 = Rotate(v0, 32);
+    v2 += v3, v3 = Rotate(v3, 16), v3 ^= v2;
+    v0 += v3, v3 = Rotate(v3, 21), v3 ^= v0;
+    v2 += v1, v1 = Rotate(v1, 17), v1 ^= v2, v2 = Rotate(v2, 32);
+  };
+  const auto compress = [&](std::uint64_t m) {
+    v3 ^= m;
+    round();
+    v0 ^= m;
+  };
+  const auto load = [](const char* p, std::size_t size) {
+    std::uint64_t m = 0;
+    std::memcpy(&m, p, size);
+    return m;
+  };
+  const std::size_t n = bytes.size(), whole = n / 8 * 8, rest = n - whole;
+  const char* const p = bytes.data();
+  for (std::size_t i = 0; i < whole; i += 8) compress(load(p + i, 8));
+  // The last 0-7 bytes in their little-endian places, the length above
+  // them: two loads that may overlap, or three bytes that may repeat.
+  const char* const tail = p + whole;
+  std::uint64_t last = std::uint64_t{n} << 56;
+  if (rest >= 4) {
+    last |= load(tail, 4) | load(tail + rest - 4, 4) << (8 * (rest - 4));
+  } else if (rest > 0) {
+    const auto byte = [&](std::size_t i) {
+      return std::uint64_t{static_cast<unsigned char>(tail[i])} << (8 * i);
+    };
+    last |= byte(0) | byte(rest / 2) | byte(rest - 1);
+  }
+  compress(last);
+  v2 ^= 0xff;
+  round(), round(), round();
+  return v0 ^ v1 ^ v2 ^ v3;
 }
 
 std::uint64_t Field(std::uint64_t slot, int shift, int bits) {
@@ -43,10 +83,11 @@ std::uint64_t Field(std::uint64_t slot, int shift, int bits) {
 }  // namespace
 
 // Large tables are held in huge pages where the system offers them: a
-// fault for every 4 KiB of a fresh buffer costs more than reading it.
+// fault for every 4 KiB of a fresh buffer costs more than reading it
+// (against malloc: bench/compare_fast_paths.sh, BM_HoldTable).
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-void TTableSnapshot::TFree::operator()(char* p) const { std::free(p); }
+void TTableSnapshot::TFree::operator()(void* p) const { std::free(p); }
 
 std::unique_ptr<char, TTableSnapshot::TFree> TTableSnapshot::Allocate(std::size_t size) {
   for (;;) {
@@ -100,9 +141,20 @@ void TTableSnapshot::Reset() {
   budget_ = std::max(2 * size_, kIndexFloor);
   build_ = size_ < kOffsetLimit ? bdPending : bdDropped;
   walk_.reset();
-  slots_.clear();
+  rest_ = {};
+  slots_ = TSlots();
+  old_ = TSlots();
+  moved_ = 0;
   used_ = 0;
+  // A new key for every table; without the system's randomness, one that
+  // still differs from run to run.
+  if (::getrandom(key_, sizeof key_, GRND_NONBLOCK) != sizeof key_) {
+    key_[0] ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    key_[1] ^= reinterpret_cast<std::uintptr_t>(this) ^ static_cast<std::uint64_t>(::getpid());
+  }
 }
+
+std::uint64_t TTableSnapshot::Hash(std::string_view token) const { return SipHash13(key_, token); }
 
 TTableSnapshot::TEntry TTableSnapshot::Find(std::string_view yearText) {
   TEntry entry;
@@ -133,7 +185,7 @@ bool TTableSnapshot::FindInIndex(std::string_view yearText, TEntry& entry) {
   if (build_ == bdPending) Build(nullptr);
   if (build_ == bdDropped) return false;
   if (!CanEqualToken(yearText) || used_ == 0) return true;
-  const std::uint64_t slot = slots_[Slot(yearText, std::hash<std::string_view>()(yearText))];
+  const std::uint64_t slot = slots_.at[Slot(slots_, yearText, Hash(yearText))];
   if (slot == 0 || !Field(slot, kFoundShift, 1)) return true;
   const std::size_t value = Field(slot, 0, kLengthShift) + Field(slot, kLengthShift, 5) +
                             Field(slot, kGapShift, kResultShift - kGapShift);
@@ -147,34 +199,51 @@ bool TTableSnapshot::FindInIndex(std::string_view yearText, TEntry& entry) {
 void TTableSnapshot::Build(const std::chrono::steady_clock::time_point* deadline) {
   try {
     if (walk_ == nullptr) walk_ = std::make_unique<TTableText>(data());
-    std::string_view piece;
-    bool over = false;
-    for (int n = 1; !over; ++n) {
-      if (deadline != nullptr && n % kPiecesPerCheck == 0 &&
-          std::chrono::steady_clock::now() >= *deadline)
-        return;
-      if (!walk_->NextPiece(piece)) break;
-      over = ForEachToken(piece, [this](std::string_view token, std::string_view value) {
-        return !Insert(token, value);
+    std::size_t checkAt = work_ + kWorkPerCheck;
+    const auto due = [&] {
+      if (deadline == nullptr || work_ < checkAt) return false;
+      checkAt = work_ + kWorkPerCheck;
+      return std::chrono::steady_clock::now() >= *deadline;
+    };
+    bool over = false, paused = false;
+    while (!over && !paused && (!rest_.empty() || walk_->NextPiece(rest_))) {
+      const std::string_view piece = rest_;
+      rest_ = {};
+      ForEachToken(piece, [&](std::string_view token, std::string_view value) {
+        ++work_;
+        if (!Insert(token, value)) return over = true;
+        if (!due()) return false;
+        // Go on at the next token of the piece, if any, next time.
+        if (!value.empty())
+          rest_ = std::string_view(value.data(), piece.data() + piece.size() - value.data());
+        return paused = true;
       });
     }
+    while (!over && !paused && old_.count != 0) {
+      MoveOld(kWorkPerCheck);
+      paused = due();
+    }
+    if (paused) return;
     build_ = over ? bdDropped : bdDone;
   } catch (const std::bad_alloc&) {
     build_ = bdDropped;
   }
   // Too large for the budget or for the memory left: scans answer.
-  if (build_ == bdDropped) slots_ = std::vector<std::uint64_t>();
+  if (build_ == bdDropped) slots_ = TSlots();
+  old_ = TSlots();
   walk_.reset();
 }
 
-std::size_t TTableSnapshot::Slot(std::string_view key, std::size_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
+std::size_t TTableSnapshot::Slot(const TSlots& slots, std::string_view key,
+                                 std::uint64_t hash) const {
+  const std::size_t mask = slots.count - 1;
   // The key's length and tag as they stand in a slot.
   const std::uint64_t want = std::uint64_t{key.size()} << kLengthShift | Tag(hash);
   constexpr std::uint64_t kCompared = (std::uint64_t{31} << kLengthShift) |
                                       (std::uint64_t{7} << kTagShift);
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const std::uint64_t slot = slots_[i];
+    ++work_;
+    const std::uint64_t slot = slots.at[i];
     if (slot == 0) return i;
     if ((slot & kCompared) == want &&
         std::memcmp(data_.get() + Field(slot, 0, kLengthShift), key.data(), key.size()) == 0)
@@ -182,44 +251,58 @@ std::size_t TTableSnapshot::Slot(std::string_view key, std::size_t hash) const {
   }
 }
 
-// Doubles the slots within the budget; false when they would outgrow it.
 bool TTableSnapshot::Grow() {
-  const std::size_t count = slots_.empty() ? kFirstSlots : slots_.size() * 2;
+  const std::size_t count = slots_.count == 0 ? kFirstSlots : slots_.count * 2;
   if (count * sizeof(std::uint64_t) > budget_) return false;
-  std::vector<std::uint64_t> old(count, 0);
-  old.swap(slots_);
-  const std::size_t mask = count - 1;
-  for (const std::uint64_t slot : old) {
+  TSlots grown{std::unique_ptr<std::uint64_t[], TFree>(
+                   static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)))),
+               count};
+  if (grown.at == nullptr) throw std::bad_alloc();
+  old_ = std::move(slots_);
+  slots_ = std::move(grown);
+  moved_ = 0;
+  return true;
+}
+
+// Moves up to `count` old slots over; two a token added empty the old
+// slots before the new ones are 3/4 full.
+void TTableSnapshot::MoveOld(std::size_t count) {
+  for (; count > 0 && moved_ < old_.count; --count, ++moved_) {
+    ++work_;
+    const std::uint64_t slot = old_.at[moved_];
     if (slot == 0) continue;
-    // The keys differ: the first free slot is theirs.
+    // Not among the new slots yet: the first free one is its place.
     const std::string_view key(data_.get() + Field(slot, 0, kLengthShift),
                                Field(slot, kLengthShift, 5));
-    std::size_t i = std::hash<std::string_view>()(key) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
+    slots_.at[Slot(slots_, key, Hash(key))] = slot;
   }
-  return true;
+  if (moved_ == old_.count) old_ = TSlots();
 }
 
 // Adds the token unless an earlier one had its bytes: the first one
 // counts. False when the index would outgrow its budget.
 bool TTableSnapshot::Insert(std::string_view token, std::string_view value) {
   if (!CanEqualToken(token)) return true;  // no year text equals it
-  // Up to 3/4 full, or 7/8 when the budget allows no more slots.
-  if (4 * (used_ + 1) > 3 * slots_.size() && !Grow() && 8 * (used_ + 1) > 7 * slots_.size())
-    return false;
-  const std::size_t hash = std::hash<std::string_view>()(token);
-  const std::size_t at = Slot(token, hash);
-  if (slots_[at] != 0) return true;
+  if (old_.count != 0) {
+    MoveOld(2);
+  } else if (4 * (used_ + 1) > 3 * slots_.count && !Grow() &&
+             8 * (used_ + 1) > 7 * slots_.count) {
+    return false;  // up to 3/4 full, or 7/8 when the budget allows no more slots
+  }
+  const std::uint64_t hash = Hash(token);
+  const std::size_t at = Slot(slots_, token, hash);
+  if (slots_.at[at] != 0) return true;
+  // An earlier token among the slots not moved yet.
+  if (old_.count != 0 && old_.at[Slot(old_, token, hash)] != 0) return true;
   TResultText result;
   const bool found = ResultOf(value, result);
   const std::size_t offset = token.data() - data_.get();
   const std::size_t gap = found ? value.data() - (token.data() + token.size()) : 0;
   if (gap >= kGapLimit) return false;
-  slots_[at] = offset | std::uint64_t{token.size()} << kLengthShift |
-               std::uint64_t{gap} << kGapShift |
-               std::uint64_t{found ? result.length : 0} << kResultShift |
-               std::uint64_t{found} << kFoundShift | Tag(hash);
+  slots_.at[at] = offset | std::uint64_t{token.size()} << kLengthShift |
+                  std::uint64_t{gap} << kGapShift |
+                  std::uint64_t{found ? result.length : 0} << kResultShift |
+                  std::uint64_t{found} << kFoundShift | Tag(hash);
   ++used_;
   return true;
 }

@@ -1,7 +1,8 @@
 // A conversion table read once and looked up many times. It is held in
 // text mode, and every lookup goes through the table scan's own walk
 // (TTableText) over it: a scan, or an index of every token built from the
-// same walk, pointing into the bytes held.
+// same walk, pointing into the bytes held: 8 bytes a token, open
+// addressing (against std::unordered_map: bench/compare_fast_paths.sh).
 #pragma once
 
 #include <chrono>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "Lookup.h"
 #include "TableScan.h"
@@ -48,6 +48,9 @@ class TTableSnapshot {
   bool FindInIndex(std::string_view yearText, TEntry& entry);
 
   std::string_view data() const { return {data_.get(), size_}; }
+  // Tokens the index has walked and slots it has looked at so far: its
+  // work, for tests.
+  std::size_t work() const { return work_; }
 
  private:
   enum TBuild { bdPending, bdDone, bdDropped };
@@ -56,14 +59,25 @@ class TTableSnapshot {
   // Walks on until the deadline (none: to the end).
   void Build(const std::chrono::steady_clock::time_point* deadline);
   bool Insert(std::string_view token, std::string_view value);
-  bool Grow();
-  // The slot holding the key (of that hash), or the free slot where it
-  // would go.
-  std::size_t Slot(std::string_view key, std::size_t hash) const;
-
+  // The token's hash, keyed afresh for every table read: no table can be
+  // made whose tokens share their slots.
+  std::uint64_t Hash(std::string_view token) const;
   struct TFree {
-    void operator()(char* p) const;
+    void operator()(void* p) const;
   };
+  // One token a slot (0 when free): where it starts in data_, its length,
+  // and its result's length and distance behind it (see Pack).
+  struct TSlots {
+    std::unique_ptr<std::uint64_t[], TFree> at;
+    std::size_t count = 0;  // a power of two
+  };
+  // The slot of `slots` holding the key (of that hash), or the free slot
+  // where it would go.
+  std::size_t Slot(const TSlots& slots, std::string_view key, std::uint64_t hash) const;
+  // Doubles the slots within the budget; false when they would outgrow it.
+  // The old slots move over a few at a time, with each token added.
+  bool Grow();
+  void MoveOld(std::size_t count);
   static std::unique_ptr<char, TFree> Allocate(std::size_t size);
 
   std::unique_ptr<char, TFree> data_;  // the table in text mode
@@ -71,10 +85,13 @@ class TTableSnapshot {
   std::size_t budget_ = 0;        // bytes the slots may take
   TBuild build_ = bdPending;
   std::unique_ptr<TTableText> walk_;
-  // One token a slot (0 when free): where it starts in data_, its length,
-  // and its result's length and distance behind it (see Pack).
-  std::vector<std::uint64_t> slots_;
+  std::string_view rest_;         // the tokens of a piece not yet walked
+  std::uint64_t key_[2] = {};     // the hash's key
+  TSlots slots_;
+  TSlots old_;                    // slots still being moved, after a Grow
+  std::size_t moved_ = 0;         // old slots moved so far
   std::size_t used_ = 0;
+  mutable std::size_t work_ = 0;
 };
 
 }  // namespace horone

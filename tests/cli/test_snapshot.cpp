@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -168,23 +169,77 @@ TEST(TableSnapshot, IndexTooLargeIsDroppedForScans) {
   EXPECT_EQ(snapshot.Find("ab").result.view(), "");
 }
 
-// Lookups answer alike before, while and after the index is built.
+// Lookups answer alike before, while and after the index is built, in
+// slices that stop between lines or within one line of many pieces.
 TEST(TableSnapshot, FindAnswersAlikeWhileIndexing) {
-  std::string table;
-  for (int year = 0; year < 200000; ++year)
-    table += "K" + std::to_string(year) + ",Y" + std::to_string(year * 7 % 1000) + "\n";
-  TTableSnapshot snapshot;
-  snapshot.LoadBytes(table);
-  for (int i = 0; i < 3000; ++i) {
-    const int year = i * 7919 % 210000;
-    const TTableSnapshot::TEntry entry = snapshot.Find("K" + std::to_string(year));
-    ASSERT_EQ(entry.found, year < 200000) << year;
-    if (entry.found) {
-      ASSERT_EQ(entry.result.view(), "Y" + std::to_string(year * 7 % 1000));
+  for (const char* end : {"\n", ","}) {
+    std::string table;
+    for (int year = 0; year < 200000; ++year)
+      table += "K" + std::to_string(year) + ",Y" + std::to_string(year * 7 % 1000) + end;
+    TTableSnapshot snapshot, scanned;
+    snapshot.LoadBytes(table);
+    scanned.LoadBytes(table);
+    for (int i = 0; i < 3000; ++i) {
+      const int year = i * 7919 % 210000;
+      const std::string key = "K" + std::to_string(year);
+      const TTableSnapshot::TEntry entry = snapshot.Find(key);
+      const TTableSnapshot::TEntry expected = scanned.Scan(key);
+      ASSERT_EQ(entry.found, expected.found) << key << " " << (*end == ',' ? "one line" : "lines");
+      // (In one line, a token cut by a piece boundary is not found.)
+      if (*end == '\n') {
+        ASSERT_EQ(entry.found, year < 200000) << key;
+      }
+      if (entry.found) {
+        ASSERT_EQ(entry.result.view(), expected.result.view()) << key;
+      }
     }
+    TTableSnapshot::TEntry entry;
+    EXPECT_TRUE(snapshot.FindInIndex("K5", entry));
   }
-  TTableSnapshot::TEntry entry;
-  EXPECT_TRUE(snapshot.FindInIndex("K5", entry));
+}
+
+// Keys chosen to share the low bits of the standard library's string hash,
+// as a hostile table would, against random keys of the same shape: the
+// index must not pile them into one chain. Compares counts of its work.
+TEST(TableSnapshot, CraftedCollisionsCostAsRandomKeys) {
+  constexpr int kKeys = 2000;
+  constexpr std::size_t kLowBits = (std::size_t{1} << 12) - 1;  // 4096: all the slots used
+  std::mt19937 random(7);
+  auto key = [&] {
+    std::string k(8, 'a');
+    for (char& c : k) c = static_cast<char>('a' + random() % 26);
+    return k;
+  };
+  std::vector<std::string> keys[2];
+  std::set<std::string> seen;
+  while (keys[0].size() < kKeys) {
+    const std::string k = key();
+    if ((std::hash<std::string_view>()(k) & kLowBits) == 0 && seen.insert(k).second)
+      keys[0].push_back(k);
+  }
+  while (keys[1].size() < kKeys) {
+    const std::string k = key();
+    if (seen.insert(k).second) keys[1].push_back(k);
+  }
+  std::size_t work[2];
+  for (int t = 0; t < 2; ++t) {
+    std::string table;
+    for (const std::string& k : keys[t]) table += k + ",1\n";
+    TTableSnapshot snapshot;
+    snapshot.LoadBytes(table);
+    TTableSnapshot::TEntry entry;
+    for (const std::string& k : keys[t]) {
+      ASSERT_TRUE(snapshot.FindInIndex(k, entry));
+      ASSERT_TRUE(entry.found) << k;
+    }
+    for (const std::string& k : keys[1 - t]) {
+      ASSERT_TRUE(snapshot.FindInIndex(k, entry));
+      ASSERT_FALSE(entry.found) << k;
+    }
+    work[t] = snapshot.work();
+  }
+  std::printf("index work: crafted keys %zu, random keys %zu\n", work[0], work[1]);
+  EXPECT_LE(work[0], 2 * work[1]);
 }
 
 }  // namespace
