@@ -18,7 +18,8 @@ void Say(TVoice voice, const char* format, ...) {
   va_start(args, format);
   const int length = std::vsnprintf(text + prefix, sizeof text - prefix - 1, format, args);
   va_end(args);
-  std::size_t size = prefix + std::clamp<std::size_t>(length, 0, sizeof text - prefix - 2);
+  // A message cut to the buffer, or none when it could not be formatted.
+  std::size_t size = prefix + (length < 0 ? 0 : std::min<std::size_t>(length, sizeof text - prefix - 2));
   text[size++] = '\n';
   for (std::size_t done = 0; done < size;) {
     const ssize_t put = ::write(STDERR_FILENO, text + done, size - done);
