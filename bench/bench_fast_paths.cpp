@@ -26,6 +26,7 @@
 #include "ByteScan.h"
 #include "TableScan.h"
 #include "TableSnapshot.h"
+#include "Tables.h"
 
 namespace {
 
@@ -134,10 +135,10 @@ void BM_Search(benchmark::State& state, TSearch form, const std::vector<std::str
 void BM_TenRowsFromFiles(benchmark::State& state, int form, const std::vector<std::string>* rows) {
   constexpr std::size_t kBlock = std::size_t{1} << 16;
   std::vector<char> buffer(kBlock);
-  const std::string root = std::string(HORONE_SOURCE_DIR) + "/";
+  const horone::TTables tables(HORONE_SOURCE_DIR);
   for (auto _ : state) {
     for (const std::string& row : *rows) {
-      const int fd = ::open((root + TablePath(SelectTable(row))).c_str(), O_RDONLY | O_CLOEXEC);
+      const int fd = ::open(tables.Path(SelectTable(row)).c_str(), O_RDONLY | O_CLOEXEC);
       bool found = false;
       for (ssize_t got; !found && (got = ::read(fd, buffer.data(), kBlock)) > 0;) {
         if (form < 0) continue;  // the floor
