@@ -10,6 +10,7 @@
 #include <new>
 
 #include "Convert.h"
+#include "Reader.h"
 
 namespace horone {
 
@@ -77,15 +78,66 @@ TBatch::TBatch(std::string root, int output)
   if (!root_.empty() && root_.back() != '/') root_ += '/';
 }
 
+// The batch's tables as the reader looks them up.
+class TBatch::TReaderTables final : public TYearLookup {
+ public:
+  explicit TReaderTables(TBatch& batch) : batch_(batch) {}
+  TLookupStatus Lookup(std::string_view yearText, TResultText& result) override {
+    TTableSnapshot::TEntry entry;
+    stop_ = batch_.Find(yearText, entry);
+    if (stop_ != spNone) return stop_ == spTableMissing ? lsTableMissing : lsNotFound;
+    result = entry.result;
+    return entry.found ? lsFound : lsNotFound;
+  }
+  const TEraDays* EraDays() override { return batch_.EraDays(); }
+  TStop stop() const { return stop_; }
+
+ private:
+  TBatch& batch_;
+  TStop stop_ = spNone;
+};
+
 TBatch::TStop TBatch::Convert(std::string_view input) {
   cp932_.Encode(input, yearText_);
-  const TTable table = SelectTable(yearText_);
+  TTableSnapshot::TEntry entry;
+  if (const TStop stop = Find(yearText_, entry); stop != spNone) return stop;
+  if (!entry.found && !yearText_.empty() && input.size() <= kLineBound) {
+    TReaderTables tables(*this);
+    TReading reading;
+    const TLookupStatus status = ReadYearText(yearText_, tables, reading);
+    if (tables.stop() != spNone) return tables.stop();
+    entry.found = status == lsFound;
+    if (entry.found && datesWhole_ && reading.form != rfYear) {
+      std::string line;
+      cp932_.Decode(reading.whole, line);
+      out_.Write(line + '\n');
+      return spNone;
+    }
+    entry.result = reading.year;
+  }
+  return Answer(entry);
+}
+
+const TEraDays* TBatch::EraDays() {
+  if (eraDaysState_ == edUnread) {
+    const std::string path = root_ + EraDaysPath();
+    int error = 0;
+    const TEraDays::TLoad load = eraDays_.Load(path, error);
+    eraDaysState_ = load == TEraDays::ldRead ? edRead : edUnusable;
+    if (load != TEraDays::ldRead)
+      std::fprintf(stderr, "horone-convert: cannot read %s: %s; dates are answered エラー\n",
+                   path.c_str(), EraDaysProblem(load, error).c_str());
+  }
+  return eraDaysState_ == edRead ? &eraDays_ : nullptr;
+}
+
+TBatch::TStop TBatch::Find(std::string_view yearText, TTableSnapshot::TEntry& entry) {
+  const TTable table = SelectTable(yearText);
   if (oneUse_[table]) {
     // Scanned in place: held in memory, a large table costs more to
     // read than to scan.
-    TTableSnapshot::TEntry entry;
     int readError = 0;
-    const TLookupStatus status = LookupYear(yearText_, entry.result, root_, &readError);
+    const TLookupStatus status = LookupYear(yearText, entry.result, root_, &readError);
     if (status == lsTableMissing) return spTableMissing;
     if (readError != 0) {
       error_ = readError;
@@ -93,7 +145,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
       return spTableError;
     }
     entry.found = status == lsFound;
-    return Answer(entry);
+    return spNone;
   }
   if (state_[table] == tsUnread) {
     const std::string path = root_ + TablePath(table);
@@ -110,7 +162,8 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     }
   }
   if (state_[table] == tsMissing) return spTableMissing;
-  return Answer(tables_[table].Find(yearText_));
+  entry = tables_[table].Find(yearText);
+  return spNone;
 }
 
 TBatch::TStop TBatch::Answer(const TTableSnapshot::TEntry& entry) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Cp932.h"
+#include "EraDays.h"
 #include "InputLine.h"
 #include "TableScan.h"
 #include "TableSnapshot.h"
@@ -52,6 +53,10 @@ class TBatch {
   // `output`.
   explicit TBatch(std::string root, int output = STDOUT_FILENO);
 
+  // Dates, year-months and fiscal years are answered whole (2019年4月30日)
+  // rather than as their year.
+  void AnswerDatesWhole(bool whole) { datesWhole_ = whole; }
+
   // Converts each input, or each line of the input; returns the exit
   // status, its message written to standard error.
   int ConvertArguments(const std::vector<std::string_view>& inputs);
@@ -61,8 +66,14 @@ class TBatch {
   enum TStop { spNone, spTableMissing, spTableError, spInputError, spOutOfMemory };
   int RunArguments(const std::vector<std::string_view>& inputs);
   int RunLines(TByteSource& input);
+  class TReaderTables;
   TStop Convert(std::string_view input);
+  // The year text looked up in its table, read once.
+  TStop Find(std::string_view yearText, TTableSnapshot::TEntry& entry);
   TStop Answer(const TTableSnapshot::TEntry& entry);
+  // The era days, read at their first use; null, said once on standard
+  // error, when they cannot be used.
+  const TEraDays* EraDays();
   // The one way out: flushes the answers and reports what stopped the run.
   int Finish(TStop stop);
 
@@ -77,6 +88,9 @@ class TBatch {
   int error_ = 0;               // errno of the failure that stopped the run
   std::string failedTable_;     // the table a read failed on
   std::unordered_map<std::string, std::string> shown_;  // result text -> its line
+  bool datesWhole_ = false;
+  TEraDays eraDays_;
+  enum { edUnread, edRead, edUnusable } eraDaysState_ = edUnread;
 };
 
 // Where the tables are: ./db when it holds a table, else the installed

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: horone-convert [-C DIR] [--] [YEAR...]\n"
+    "Usage: horone-convert [-C DIR] [--dates] [--] [YEAR...]\n"
     "       horone-convert --help | --version\n"
     "Converts each YEAR (or each line of standard input when none is given)\n"
     "between the Western count (2010) and the Japanese era count (平成22),\n"
@@ -36,7 +36,19 @@ constexpr const char* kUsage =
     "that are not code page 932 are printed as U+FFFD. An input line longer\n"
     "than 1024 bytes is answered エラー without being held whole.\n"
     "\n"
-    "The tables db/db1 and db/db2 are read from under DIR with -C DIR;\n"
+    "A year is read in every form the tables hold (2010, ２０１０, 平成22,\n"
+    "H22, 令和元年, 二〇一〇, 曆應2), and also with blanks (平成 22 年), dotted\n"
+    "initials (H.22, H22.) and place values (二千十年). A date (平成22年4月1日,\n"
+    "2010/4/1, 2010-04-01, R7.4.1), a year and month (2019年4月, R7.4) or a\n"
+    "fiscal year (令和7年度, 2025年度) is answered by the year of the other\n"
+    "count on that day (1989年1月7日: 昭和64; a year-month at its last day, a\n"
+    "fiscal year at the end of its first Western year); with --dates, whole\n"
+    "in the other count (昭和64年1月7日, 平成31年4月, 令和7年度). Dates run\n"
+    "from 1873-01-01, the first day of the Gregorian calendar in Japan, to\n"
+    "2087-12-31; an earlier or impossible date (2019/2/29) is answered エラー.\n"
+    "\n"
+    "The tables db/db1 and db/db2, and the era days db/db3 that dates need,\n"
+    "are read from under DIR with -C DIR;\n"
     "otherwise from ./db when it holds db1 or db2; otherwise from the tables\n"
     "installed with the program (" HORONE_DATA_FROM_BIN "/db beside its bin\n"
     "folder). Each table is read at most once per run, at its first use.\n"
@@ -99,6 +111,7 @@ int Run(int argc, char** argv) {
   bool rootGiven = false;
   std::vector<std::string_view> inputs;
   bool options = true;
+  bool dates = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (options && arg == "--") {
@@ -107,6 +120,8 @@ int Run(int argc, char** argv) {
       return Print(kUsage);
     } else if (options && arg == "--version") {
       return Print("horone-convert " HORONE_VERSION "\n");
+    } else if (options && arg == "--dates") {
+      dates = true;
     } else if (options && arg == "-C") {
       if (++i == argc) return Misused("missing directory after", arg);
       root = argv[i];
@@ -126,6 +141,7 @@ int Run(int argc, char** argv) {
     }
   }
   horone::TBatch batch(root);
+  batch.AnswerDatesWhole(dates);
   if (!inputs.empty()) return batch.ConvertArguments(inputs);
   horone::TInputSource input;
   return batch.ConvertLines(input);

@@ -3,11 +3,19 @@
 #include <array>
 #include <cstring>
 
+#include "Reader.h"
+
 namespace horone {
 
 TRowOutcome ConvertRow(std::string_view input, std::string_view root) {
   TResultText result;
-  const TLookupStatus status = LookupYear(input, result, root);
+  TLookupStatus status = LookupYear(input, result, root);
+  if (status == lsNotFound) {
+    TFreshTables tables(root);
+    TReading reading;
+    status = ReadYearText(input, tables, reading);
+    result = reading.year;
+  }
   return RowOutcome(input, status, result);
 }
 

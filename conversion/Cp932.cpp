@@ -5,6 +5,8 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <sys/mman.h>
 
 #include <cerrno>
@@ -195,9 +197,19 @@ void TCp932::Encode(std::string_view utf8, std::string& cp932) {
   });
 }
 
+// Old forms of era names' characters that code page 932 lacks, read as
+// their new forms (曆應 as 暦應), as a compatibility character is read as
+// its NFKC form.
+constexpr std::pair<std::string_view, std::string_view> kOldForms[] = {{"曆", "暦"}};
+
 bool TCp932::EncodeCompatible(std::string_view utf8Char) {
   std::string nfkc;
-  if (!TIcuNfkc::Get().Normalize(utf8Char, nfkc) || nfkc == utf8Char) return false;
+  const auto old = std::find_if(std::begin(kOldForms), std::end(kOldForms),
+                                [utf8Char](const auto& form) { return form.first == utf8Char; });
+  if (old != std::end(kOldForms))
+    nfkc = old->second;
+  else if (!TIcuNfkc::Get().Normalize(utf8Char, nfkc) || nfkc == utf8Char)
+    return false;
   bool held = true;
   Convert(encoder_, nfkc, scratch_, 2, [&held](const unsigned char*, std::size_t n, std::size_t& skip) {
     held = false;

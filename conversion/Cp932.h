@@ -20,7 +20,8 @@ class TCp932 {
 
   // UTF-8 to code page 932. A character that code page 932 cannot hold
   // becomes its compatibility form (Unicode NFKC, so ㋿ becomes 令和) when
-  // code page 932 holds all of that, otherwise '?'; each byte that does not
+  // code page 932 holds all of that (and 曆, an old form it lacks, becomes
+  // 暦), otherwise '?'; each byte that does not
   // belong to a UTF-8 character becomes '?'.
   void Encode(std::string_view utf8, std::string& cp932);
   // Code page 932 to UTF-8. Each byte, or lead and trail byte pair, that is
