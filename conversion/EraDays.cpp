@@ -29,13 +29,15 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
   std::string_view piece;
   bool good = true;
   while (good && text.NextPiece(piece)) {
+    if (piece == "\n") continue;  // an empty line
     int tokens = 0;
     ForEachToken(piece, [&](std::string_view token, std::string_view value) {
-      if (++tokens > 1) return false;  // the value, seen with its key
+      // The first token is the era, the next its day; any more are wrong.
+      if (++tokens > 1) return false;
       TResultText digits;
       good = ResultOf(value, digits) && digits.length == 8 &&
              std::all_of(digits.bytes, digits.bytes + 8, [](char c) { return c >= '0' && c <= '9'; });
-      if (!good) return true;
+      if (!good) return false;
       const auto number = [&digits](int from, int count) {
         int n = 0;
         for (int i = from; i < from + count; ++i) n = n * 10 + (digits.bytes[i] - '0');
@@ -44,7 +46,7 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
       const TDay day{number(0, 4), number(4, 2), number(6, 2)};
       good = IsDay(day) && (eras_.empty() || eras_.back().first < day);
       if (good) eras_.push_back({std::string(token), day});
-      return true;
+      return false;
     });
     good = good && tokens <= 2;
   }

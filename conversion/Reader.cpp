@@ -301,9 +301,9 @@ TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading&
   }
   // A full stop after an initial (H.22) or at the end (H22.) is no part.
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0, previous = 0; i < n; previous = chars[i++]) {
     const bool stop = chars[i] == '.' || chars[i] == sym.fullStop;
-    if (stop && ((kept > 0 && IsLatin(chars[kept - 1])) || i + 1 == n)) continue;
+    if (stop && (IsLatin(static_cast<TChar>(previous)) || i + 1 == n)) continue;
     chars[kept++] = chars[i];
   }
   const TSpan all{chars.data(), kept};
