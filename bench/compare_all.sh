@@ -1,7 +1,8 @@
 #!/bin/sh
 # Side-by-side benchmarks; writes bench/results.md and prints the ratios.
 #  1. CLI not-found scan of a 64 MiB table vs grep -F -c and rg -F -c
-#  2. one Convert run of ten rows vs ten open + read + close of the table
+#  2. one Convert run of ten rows (years, not found, dates) vs ten open +
+#     read + close of the table
 #  3. window start-up to first shown frame, and peak RSS, vs a bare Qt window
 #     (and vs the same with one line of Japanese text, which loads the fonts);
 #     the program should stay within 1.2 x the second in both
@@ -31,6 +32,9 @@ echo >> "$out"
   --benchmark_format=csv 2>/dev/null | grep '_median' > "$tmp/convert.csv"
 floor=$(awk -F, '/TenReadsOfEraTable/ { print $4 }' "$tmp/convert.csv")
 awk -F, -v floor="$floor" '{ gsub(/"/, "", $1); printf "    %-45s %9.1f us  %.2f x floor\n", $1, $4, $4 / floor }' \
+  "$tmp/convert.csv" >> "$out"
+# Ten date rows: at most 2 ms, and at most twice the ten reads.
+awk -F, -v floor="$floor" '/shipped_dates/ { printf "    ten date rows: %.2f ms (bound 2 ms), %.2f x ten reads of db/db2 (bound 2 x)\n", $4 / 1000, $4 / floor }' \
   "$tmp/convert.csv" >> "$out"
 
 echo >> "$out"

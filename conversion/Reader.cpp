@@ -274,7 +274,9 @@ TLookupStatus ReadYear(std::string_view text, TSpan all, TSpan year, TYearLookup
     status = tables.Lookup(cleaned, reading.year);
   if (status == lsNotFound && year.n != all.n) status = tables.Lookup(Bytes(year), reading.year);
   if (status == lsNotFound) {
-    if (const std::optional<int> western = ReadWesternYear(year))
+    // A Western year in digits was looked up as written.
+    const std::optional<int> western = ReadWesternYear(year);
+    if (western && std::to_string(*western) != text)
       status = tables.Lookup(std::to_string(*western), reading.year);
   }
   if (status == lsFound) reading.whole.assign(reading.year.view());

@@ -527,18 +527,30 @@ std::vector<KeyForm> EraForms(const Era& era) {
   return forms;
 }
 
-// Every year of every era that had a day in it. The eras from 明治 on
-// (those with an initial) count on past their end to the tables' last
-// year, as dates printed before the change did (平成32 = 2020).
-bool AddEraYears(const EraList& list, Tables& tables) {
-  for (const Era& era : list.eras) {
+// Which years of which eras: of the eras from 明治 on (those with an
+// initial), newest first, the years they were in force, then the years
+// they count on past their end to the tables' last year, as dates printed
+// before the change did (平成32 = 2020); of the eras before, every year
+// that had a day in it.
+enum EraPart { epModernInForce, epModernCountedOn, epEarlier };
+
+bool AddEraYears(const EraList& list, EraPart part, Tables& tables) {
+  std::vector<const Era*> eras;
+  for (const Era& era : list.eras)
+    if ((era.initial != 0) == (part != epEarlier)) eras.push_back(&era);
+  if (part == epModernInForce) std::reverse(eras.begin(), eras.end());
+  for (const Era* e : eras) {
+    const Era& era = *e;
     const int lastYear = era.initial == 0 ? era.lastDay : list.endYear;
     if (lastYear - era.firstYear + 1 > kMaxCount) {
       Fail(era.name + " counts past " + std::to_string(kMaxCount));
       return false;
     }
     const std::vector<KeyForm> forms = EraForms(era);
-    for (int n = 1; n <= lastYear - era.firstYear + 1; ++n) {
+    const int inForce = era.lastDay - era.firstYear + 1;
+    const int from = part == epModernCountedOn ? inForce + 1 : 1;
+    const int to = part == epModernInForce ? inForce : lastYear - era.firstYear + 1;
+    for (int n = from; n <= to; ++n) {
       const std::string value = std::to_string(era.firstYear + n - 1);
       for (const std::string& key : Keys(forms, n))
         if (!tables.Add(key, value)) return false;
@@ -613,7 +625,11 @@ int main(int argc, char** argv) {
   const std::optional<EraList> list = ReadEras(argv[1]);
   if (!list) return 1;
   Tables tables;
-  if (!AddWesternYears(*list, tables) || !AddEraYears(*list, tables) ||
+  // The years of the eras from 明治 on, newest first, lead db2: a scan,
+  // which stops at the first match, reaches the years most looked up (and
+  // the year of a date read from a text not found) first.
+  if (!AddEraYears(*list, epModernInForce, tables) || !AddWesternYears(*list, tables) ||
+      !AddEraYears(*list, epEarlier, tables) || !AddEraYears(*list, epModernCountedOn, tables) ||
       !AddEraDays(*list, tables))
     return 1;
   const std::string outDir = argv[2];
