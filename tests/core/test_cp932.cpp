@@ -36,6 +36,8 @@ TEST(Cp932, EncodeReplacesWhatItCannotHoldWithQuestionMark) {
       {"ligature fi", "\xEF\xAC\x81", "fi"},
       {"held as it is, not normalised", "㍻", "\x87\x7E"},
       {"NFKC form not wholly held", "\xC7\x86", "?"},  // U+01C6 -> d + U+017E
+      // An old form of an era name's character that it lacks: its new form.
+      {"old form 曆 as 暦", "曆應2", "\x97\xEF\x9C\xE4" "2"},
   };
   TCp932 converter;
   for (const EncodeCase& c : cases) {
