@@ -19,38 +19,21 @@ TChar CharOf(std::string_view cp932) {
   return cp932.size() == 1 ? byte(0) : static_cast<TChar>(byte(0) << 8 | byte(1));
 }
 
+TChar Code(const char* utf8) { return CharOf(EncodeCp932(utf8)); }
+
 // The characters the reader knows, in code page 932.
 struct TSymbols {
-  TChar ideographicSpace, fullStop, fullSlash, fullHyphen;
-  TChar nen, tsuki, hi, doChar, sei, reki;
-  TChar ten, hundred, thousand;
-  std::array<TChar, 10> kanjiDigits;  // 〇 一 … 九
-  TChar maru;                         // ○, also zero
-  std::string nenBytes, tsukiBytes, hiBytes, doBytes;
-
-  TSymbols() {
-    const auto code = [](const char* utf8) { return CharOf(EncodeCp932(utf8)); };
-    ideographicSpace = code("　");
-    fullStop = code("．");
-    fullSlash = code("／");
-    fullHyphen = code("－");
-    nen = code("年");
-    tsuki = code("月");
-    hi = code("日");
-    doChar = code("度");
-    sei = code("西");
-    reki = code("暦");
-    ten = code("十");
-    hundred = code("百");
-    thousand = code("千");
-    const char* const digits[] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-    for (int d = 0; d < 10; ++d) kanjiDigits[d] = code(digits[d]);
-    maru = code("○");
-    nenBytes = EncodeCp932("年");
-    tsukiBytes = EncodeCp932("月");
-    hiBytes = EncodeCp932("日");
-    doBytes = EncodeCp932("度");
-  }
+  TChar ideographicSpace = Code("　"), fullStop = Code("．"), fullSlash = Code("／"),
+        fullHyphen = Code("－");
+  TChar nen = Code("年"), tsuki = Code("月"), hi = Code("日"), doChar = Code("度");
+  TChar sei = Code("西"), reki = Code("暦");
+  TChar ten = Code("十"), hundred = Code("百"), thousand = Code("千");
+  std::array<TChar, 10> kanjiDigits = {Code("〇"), Code("一"), Code("二"), Code("三"),
+                                       Code("四"), Code("五"), Code("六"), Code("七"),
+                                       Code("八"), Code("九")};
+  TChar maru = Code("○");  // also zero
+  std::string nenBytes = EncodeCp932("年"), tsukiBytes = EncodeCp932("月"),
+              hiBytes = EncodeCp932("日"), doBytes = EncodeCp932("度");
 };
 
 const TSymbols& Symbols() {
