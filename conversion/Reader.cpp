@@ -48,6 +48,7 @@ bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 &&
 int AsciiDigit(TChar c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 int WideDigit(TChar c) { return c >= 0x824F && c <= 0x8258 ? c - 0x824F : -1; }
 int KanjiDigit(TChar c) {
+  if (c < 0x8100) return -1;  // a single byte
   const TSymbols& s = Symbols();
   if (c == s.maru) return 0;
   const auto at = std::find(s.kanjiDigits.begin(), s.kanjiDigits.end(), c);
@@ -58,9 +59,9 @@ bool IsLatin(TChar c) {
          (c >= 0x8281 && c <= 0x829A);
 }
 bool IsSeparator(TChar c) {
+  if (c < 0x8100) return c == '/' || c == '.' || c == '-';
   const TSymbols& s = Symbols();
-  return c == '/' || c == '.' || c == '-' || c == s.fullSlash || c == s.fullStop ||
-         c == s.fullHyphen;
+  return c == s.fullSlash || c == s.fullStop || c == s.fullHyphen;
 }
 
 // A run of characters of the text.
@@ -172,7 +173,8 @@ TLookupStatus ResolveYear(TSpan part, TYearLookup& tables, TYear& year) {
   const std::string_view answer = year.answer.view();
   if (!AllDigits(answer) || answer.size() > 4) return lsNotFound;
   year.western = false;
-  year.number = std::stoi(std::string(answer));
+  year.number = 0;
+  for (const char c : answer) year.number = year.number * 10 + (c - '0');
   return lsFound;
 }
 
