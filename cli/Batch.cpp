@@ -135,7 +135,9 @@ TBatch::TStop TBatch::Find(std::string_view yearText, TTableSnapshot::TEntry& en
   const TTable table = SelectTable(yearText);
   if (oneUse_[table]) {
     // Scanned in place: held in memory, a large table costs more to
-    // read than to scan.
+    // read than to scan. A date's year is looked up after it, in a table
+    // read whole.
+    oneUse_[table] = false;
     int readError = 0;
     const TLookupStatus status = LookupYear(yearText, entry.result, root_, &readError);
     if (status == lsTableMissing) return spTableMissing;
