@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "Cp932.h"
 #include "TableDir.h"
 
 namespace {
@@ -45,6 +46,18 @@ BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_not_found,
                   std::array<std::string, kRowCount>{"2088", "644", "x", "H100", "A1", "B2",
                                                      "C3", "D4", "E5", "F6"})
     ->Unit(benchmark::kMicrosecond);
+
+// Ten date rows, each read after its lookup fails: a date's year costs one
+// or more lookups more, and a read of the era days.
+std::array<std::string, kRowCount> DateRows() {
+  const char* const dates[kRowCount] = {"1989年1月7日", "2019/4/30", "R1.5.1", "平成22年4月1日",
+                                        "2010-04-01", "令和7年度", "2019年4月", "H22.4.1",
+                                        "昭和64年1月7日", "1912/7/30"};
+  std::array<std::string, kRowCount> rows;
+  for (int row = 0; row < kRowCount; ++row) rows[row] = EncodeCp932(dates[row]);
+  return rows;
+}
+BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_dates, DateRows())->Unit(benchmark::kMicrosecond);
 
 // The floor: ten open + read + close of the era table, nothing else.
 void BM_TenReadsOfEraTable(benchmark::State& state) {

@@ -5,11 +5,13 @@
 #  2. the hand-written fast paths against the plain library forms
 #     (bench/compare_fast_paths.sh)
 #  3. CLI not-found scan of a 64 MiB table vs grep -F -c and rg -F -c
-#  4. window start-up to first shown frame, and peak RSS, vs a bare Qt window
+#  4. one Convert run of ten rows (years, not found, dates) vs ten open +
+#     read + close of the table
+#  5. window start-up to first shown frame, and peak RSS, vs a bare Qt window
 #     (and vs the same with one line of Japanese text, which loads the fonts);
 #     the program should stay within 1.2 x the second in both
 # Needs hyperfine, python3, node, xvfb-run and xdotool; the window build for
-# 4 (HORONE_NO_WINDOW=1 leaves it out). Usage: bench/compare_all.sh [build dir]
+# 5 (HORONE_NO_WINDOW=1 leaves it out). Usage: bench/compare_all.sh [build dir]
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -47,6 +49,19 @@ trap 'rm -rf "$tmp"' EXIT
 bench/compare_scan.sh "$build" "$tmp/scan.md" > "$tmp/scan.txt"
 sed "s|$tmp|\$tmp|g; s|/tmp/tmp\.[A-Za-z0-9]*|\$tmp|g" "$tmp/scan.md" >> "$out"
 grep ' x grep ' "$tmp/scan.txt" | sed "s/^/    /; s|/tmp/tmp\.[A-Za-z0-9]*|\$tmp|g" >> "$out"
+
+echo >> "$out"
+echo "## Convert run of ten rows vs ten open + read + close (Google Benchmark)" >> "$out"
+echo >> "$out"
+"$build/bench/horone_bench" --benchmark_filter='ConvertTenRows|TenReads' \
+  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null | grep '_median' > "$tmp/convert.csv"
+floor=$(awk -F, '/TenReadsOfEraTable/ { print $4 }' "$tmp/convert.csv")
+awk -F, -v floor="$floor" '{ gsub(/"/, "", $1); printf "    %-45s %9.1f us  %.2f x floor\n", $1, $4, $4 / floor }' \
+  "$tmp/convert.csv" >> "$out"
+# Ten date rows: at most 2 ms, and at most twice the ten reads.
+awk -F, -v floor="$floor" '/shipped_dates/ { printf "    ten date rows: %.2f ms (bound 2 ms), %.2f x ten reads of db/db2 (bound 2 x)\n", $4 / 1000, $4 / floor }' \
+  "$tmp/convert.csv" >> "$out"
 
 if [ "${HORONE_NO_WINDOW:-0}" = 1 ]; then
   printf '\n## Window start-up\n\nNot run this time (HORONE_NO_WINDOW=1).\n' >> "$out"

@@ -7,7 +7,9 @@
 #  2. a single conversion (horone-convert 2010) against a process that only
 #     starts and exits;
 #  3. the not-found scan of a 64 MiB table (written with one write) against
-#     a program that only read()s it.
+#     a program that only read()s it;
+#  4. one million date lines (both counts, several forms) against the one
+#     million plain year lines of the same years, side by side.
 # Usage: bench/compare_cli.sh [build dir] [results file]
 set -eu
 build=${1:-build}
@@ -59,6 +61,26 @@ table = table[:table.rindex(b'\n') + 1]
 os.makedirs(os.path.join(out, 'big', 'db'))
 write(os.path.join(out, 'big', 'db', 'db2'), table)
 write(os.path.join(out, 'big', 'db', 'db1'), b'')
+# Dates from 1873 to 2087 in the forms people write them, and the year of
+# each as a plain year line in the same count and form of count.
+starts = [((1873, 1, 1), '明治', 1868, 'M'), ((1912, 7, 30), '大正', 1912, 'T'),
+          ((1926, 12, 25), '昭和', 1926, 'S'), ((1989, 1, 8), '平成', 1989, 'H'),
+          ((2019, 5, 1), '令和', 2019, 'R')]
+dates, years = [], []
+for i in range(1000000):
+    y, m = random.randrange(1873, 2088), random.randrange(1, 13)
+    d = random.randrange(1, 29)
+    name, first, initial = [(n, f, c) for s, n, f, c in starts if s <= (y, m, d)][-1]
+    n = y - first + 1
+    form = random.randrange(6)
+    if form == 0: dates.append('%d/%d/%d' % (y, m, d)); years.append('%d' % y)
+    elif form == 1: dates.append('%d年%d月%d日' % (y, m, d)); years.append('%d年' % y)
+    elif form == 2: dates.append('%d-%02d-%02d' % (y, m, d)); years.append('%d' % y)
+    elif form == 3: dates.append('%s%d年%d月%d日' % (name, n, m, d)); years.append('%s%d年' % (name, n))
+    elif form == 4: dates.append('%s%d.%d.%d' % (initial, n, m, d)); years.append('%s%d' % (initial, n))
+    else: dates.append('%d年%d月' % (y, m)); years.append('%d年' % y)
+write(os.path.join(out, 'dates.txt'), ('\n'.join(dates) + '\n').encode())
+write(os.path.join(out, 'date-years.txt'), ('\n'.join(years) + '\n').encode())
 PY
 
 cat > "$dir/intl.js" <<'JS'
@@ -100,6 +122,12 @@ set -- "$cli -C $src < $dir/mixed.txt > $dir/out.txt" \
   "cat $dir/mixed.txt > $dir/out-cat.txt"
 [ -n "$node" ] && set -- "$@" "$node $dir/intl.js < $dir/years.txt > $dir/out-node.txt"
 hyperfine -w 2 -r "$runs" --export-json "$dir/batch.json" --export-markdown "$dir/batch.md" "$@" >&2
+# Sanity: every date line is answered.
+"$cli" -C "$src" < "$dir/dates.txt" > "$dir/out-dates.txt"
+echo "CLI dates: $(wc -l < "$dir/out-dates.txt") lines, $(grep -c '^エラー$' "$dir/out-dates.txt" || true) エラー"
+hyperfine -w 2 -r "$runs" --export-json "$dir/dates.json" --export-markdown "$dir/dates.md" \
+  "$cli -C $src < $dir/dates.txt > $dir/out-dates.txt" \
+  "$cli -C $src < $dir/date-years.txt > $dir/out-date-years.txt" >&2
 hyperfine -N -w 20 -r $((runs * 20)) --export-json "$dir/single.json" --export-markdown "$dir/single.md" \
   "$cli -C $src 2010" "$bare" >&2
 hyperfine -N -w 3 -r $((runs * 3)) --export-json "$dir/scan.json" --export-markdown "$dir/scan.md" \
@@ -155,6 +183,12 @@ PY
       printf "    CLI / Python dictionary: %.2f x the lines per second\n", n[2] / n[1]
       printf "    CLI / cat: %.2f x the time\n", n[1] / n[3]
     }'
+  echo
+  echo '### One million date lines against the plain year lines of the same years'
+  echo
+  cat "$dir/dates.md"
+  echo
+  stats "$dir/dates.json" | awk '{ m[NR] = $2 } END { printf "    date lines / year lines: %.2f x the lines per second (bound 0.5 x)\n", m[2] / m[1] }'
   echo
   echo '### A single conversion against a bare process'
   echo

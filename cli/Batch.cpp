@@ -34,12 +34,24 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     Say(vcNamed, "cannot load ICU (libicuuc): inputs holding characters that code page 932 "
                "cannot hold are answered エラー");
   }
-  const TRowOutcome outcome = tables_.Convert(yearText_);
+  TReading reading;
+  const TRowOutcome outcome = tables_.Convert(yearText_, &reading);
   if (outcome.status == lsTableMissing) return spTableMissing;
   if (tables_.Error() != 0) {
     error_ = tables_.Error();
     failedTable_ = tables_.Path(SelectTable(yearText_));
     return spTableError;
+  }
+  if (!eraDaysSaid_ && !tables_.EraDaysProblem().empty()) {
+    eraDaysSaid_ = true;
+    Say(vcNamed, "cannot read %s: %s; dates are answered エラー", tables_.EraDaysPath().c_str(),
+        tables_.EraDaysProblem().c_str());
+  }
+  if (datesWhole_ && outcome.status == lsFound && reading.form != rfYear) {
+    std::string line;
+    cp932_.Decode(reading.whole, line);
+    out_.Write(line += '\n');
+    return spNone;
   }
   const std::string text(outcome.shown ? outcome.text.view() : std::string_view());
   const auto known = shown_.find(text);

@@ -23,6 +23,10 @@ class TBatch {
   // `output`.
   explicit TBatch(std::string_view root, int output = STDOUT_FILENO);
 
+  // Dates, year-months and fiscal years are answered whole (2019年4月30日)
+  // rather than as their year.
+  void AnswerDatesWhole(bool whole) { datesWhole_ = whole; }
+
   // Converts each input, or each line of the input; returns the exit
   // status, its message written to standard error.
   int ConvertArguments(const std::vector<std::string_view>& inputs);
@@ -41,6 +45,8 @@ class TBatch {
   TTables tables_;
   std::string yearText_;
   bool icuMissed_ = false;      // the warning was given
+  bool eraDaysSaid_ = false;    // why the era days cannot be used was said
+  bool datesWhole_ = false;
   int error_ = 0;               // errno of the failure that stopped the run
   std::string failedTable_;     // the table a read failed on
   std::unordered_map<std::string, std::string> shown_;  // row text -> its line

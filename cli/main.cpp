@@ -31,7 +31,7 @@ using horone::Say;
 using horone::vcNamed;
 
 constexpr const char* kUsage =
-    "Usage: horone-convert [-C DIR] [--] [YEAR...]\n"
+    "Usage: horone-convert [-C DIR] [--dates] [--] [YEAR...]\n"
     "       horone-convert --help | --version\n"
     "Converts each YEAR (or each line of standard input when none is given)\n"
     "between the Western count (2010) and the Japanese era count (平成22),\n"
@@ -48,15 +48,29 @@ constexpr const char* kUsage =
     "held whole.\n"
     "\n"
     "  -C, --directory=DIR  read the tables from DIR/db\n"
+    "      --dates          answer a date, year-month or fiscal year whole\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
-    "The tables db/db1 and db/db2 are read from under DIR with -C DIR;\n"
-    "otherwise from ./db when it holds db1 or db2; otherwise from the tables\n"
-    "installed with the program (" HORONE_DATA_FROM_BIN "/db beside its bin\n"
-    "folder). Each table is read at most once per run, at its first use, up\n"
-    "to the size it had then; a table too large for memory is scanned for\n"
-    "each input instead.\n"
+    "A year is read in every form the tables hold (2010, ２０１０, 平成22,\n"
+    "H22, 令和元年, 二〇一〇, 曆應2), and also with blanks (平成 22 年), dotted\n"
+    "initials (H.22, H22.) and place values (二千十年). A date (平成22年4月1日,\n"
+    "2010/4/1, 2010-04-01, R7.4.1), a year and month (2019年4月, R7.4) or a\n"
+    "fiscal year (令和7年度, 2025年度) is answered by the year of the other\n"
+    "count on that day (1989年1月7日: 昭和64; a year-month at its last day, a\n"
+    "fiscal year at the end of its first Western year); with --dates, whole\n"
+    "in the other count (昭和64年1月7日, 平成31年4月, 令和7年度). Dates run\n"
+    "from 1873-01-01, the first day of the Gregorian calendar in Japan, to\n"
+    "2087-12-31; an earlier or impossible date (2019/2/29) is answered エラー.\n"
+    "\n"
+    "The tables db/db1 and db/db2, and the era days db/db3 that dates need,\n"
+    "are read from under DIR with -C DIR; otherwise from ./db when it holds\n"
+    "db1 or db2; otherwise from the tables installed with the program\n"
+    "(" HORONE_DATA_FROM_BIN "/db beside its bin folder). Each table is read\n"
+    "at most once per run, at its first use, up to the size it had then; a\n"
+    "table too large for memory is scanned for each input instead. Without a\n"
+    "readable db/db3, dates are answered エラー and one message on standard\n"
+    "error says why.\n"
     "\n"
     "Exit status:\n"
     "  0  every input was converted (or answered エラー)\n"
@@ -70,7 +84,7 @@ constexpr const char* kUsage =
     "     ran out; a message goes to standard error. With SIGPIPE at its\n"
     "     default, a broken pipe ends it by that signal.\n";
 
-enum { opVersion = 256 };
+enum { opVersion = 256, opDates };
 
 // One row for each option; getopt_long takes them in any place before
 // "--", operands between them (as GNU tools do).
@@ -78,6 +92,7 @@ constexpr option kOptions[] = {
     {"directory", required_argument, nullptr, 'C'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, opVersion},
+    {"dates", no_argument, nullptr, opDates},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":C:h";
@@ -127,6 +142,7 @@ void GuardStandardStreams() {
 int Run(int argc, char** argv) {
   std::string root;
   bool rootGiven = false;
+  bool dates = false;
   ::opterr = 0;  // its messages are ours
   for (int option; (option = ::getopt_long(argc, argv, kShortOptions, kOptions, nullptr)) != -1;) {
     const char* const arg = argv[::optind - 1];
@@ -134,6 +150,9 @@ int Run(int argc, char** argv) {
       case 'C':
         root = ::optarg;
         rootGiven = true;
+        break;
+      case opDates:
+        dates = true;
         break;
       case 'h':
         return usage(horone::exOk);
@@ -159,6 +178,7 @@ int Run(int argc, char** argv) {
     }
   }
   horone::TBatch batch(root);
+  batch.AnswerDatesWhole(dates);
   if (!inputs.empty()) return batch.ConvertArguments(inputs);
   horone::TFileSource input(STDIN_FILENO);
   return batch.ConvertLines(input);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <utility>
 #include <sys/mman.h>
 
 #include <cerrno>
@@ -235,21 +237,32 @@ void TCp932::EncodeHeld(std::string_view utf8, std::string& cp932) {
   });
 }
 
+// Old forms of era names' characters that code page 932 lacks, read as
+// their new forms (曆應 as 暦應), as a compatibility character is read as
+// its NFKC form.
+constexpr std::pair<std::string_view, std::string_view> kOldForms[] = {{"曆", "暦"}};
+
 std::string_view TCp932::EncodeCompatible(std::string_view utf8Char) {
-  if (!TIcuNfkc::Asked()) {
-    if (!mayLoad_) {
-      unloaded_ = true;
-      return "?";
-    }
-    if (beforeIcu_) beforeIcu_();
-  }
-  const TIcuNfkc& icu = TIcuNfkc::Get();
-  if (!icu.Loaded()) {
-    missedIcu_ = true;
-    return std::string_view(&kUnconvertible, 1);
-  }
   std::string nfkc;
-  if (!icu.Normalize(utf8Char, nfkc) || nfkc == utf8Char) return "?";
+  const auto old = std::find_if(std::begin(kOldForms), std::end(kOldForms),
+                                [utf8Char](const auto& form) { return form.first == utf8Char; });
+  if (old != std::end(kOldForms)) {
+    nfkc = old->second;
+  } else {
+    if (!TIcuNfkc::Asked()) {
+      if (!mayLoad_) {
+        unloaded_ = true;
+        return "?";
+      }
+      if (beforeIcu_) beforeIcu_();
+    }
+    const TIcuNfkc& icu = TIcuNfkc::Get();
+    if (!icu.Loaded()) {
+      missedIcu_ = true;
+      return std::string_view(&kUnconvertible, 1);
+    }
+    if (!icu.Normalize(utf8Char, nfkc) || nfkc == utf8Char) return "?";
+  }
   bool held = true;
   Convert(encoder_, nfkc, scratch_, 2, [&held](const unsigned char*, std::size_t n, std::size_t& skip) {
     held = false;

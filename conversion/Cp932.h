@@ -21,11 +21,12 @@ class TCp932 {
 
   // UTF-8 to code page 932. A character that code page 932 cannot hold
   // becomes its compatibility form (Unicode NFKC, from ICU, so ㋿ becomes
-  // 令和) when code page 932 holds all of that, otherwise '?'; each byte
-  // that does not belong to a UTF-8 character becomes '?'. A character
-  // that cannot be stood for, one that needs ICU when ICU cannot be loaded
-  // or one iconv would drop (the tag characters U+E0000-E007F), becomes
-  // kUnconvertible, so that the text is never found and never empty.
+  // 令和) when code page 932 holds all of that (and 曆, an old form it
+  // lacks, becomes 暦), otherwise '?'; each byte that does not belong to a
+  // UTF-8 character becomes '?'. A character that cannot be stood for, one
+  // that needs ICU when ICU cannot be loaded or one iconv would drop (the
+  // tag characters U+E0000-E007F), becomes kUnconvertible, so that the text
+  // is never found and never empty.
   void Encode(std::string_view utf8, std::string& cp932);
   // Encode without loading ICU: false, the text unknown, when a character
   // would need it and it is not loaded yet.

@@ -13,10 +13,15 @@ TTables::TTables(std::string_view root, TTableRead read) : read_{read, read} {
   db += "db/";
   paths_[tbWestern] = db + "db1";
   paths_[tbEra] = db + "db2";
+  eraDaysPath_ = db + "db3";
 }
 
 TLookupStatus TTables::Lookup(std::string_view yearText, TResultText& result) {
   error_ = 0;
+  return Find(yearText, result);
+}
+
+TLookupStatus TTables::Find(std::string_view yearText, TResultText& result) {
   const TTable table = SelectTable(yearText);
   return read_[table] == trHeld ? FindHeld(table, yearText, result)
                                 : Scan(table, yearText, result);
@@ -27,7 +32,7 @@ TLookupStatus TTables::Scan(TTable table, std::string_view yearText, TResultText
   if (!file.IsOpen()) return lsTableMissing;
   TFileSource source = read_[table] == trAfresh ? TFileSource(file.fd()) : TFileSource(file);
   const TLookupStatus status = ScanTable(source, file.Size(), yearText, result);
-  error_ = source.Error();
+  if (source.Error() != 0) error_ = source.Error();
   return status;
 }
 
@@ -56,10 +61,43 @@ TLookupStatus TTables::FindHeld(TTable table, std::string_view yearText, TResult
   return entry.found ? lsFound : lsNotFound;
 }
 
-TRowOutcome TTables::Convert(std::string_view yearText) {
+// The tables as the reader looks them up, within one row.
+class TTables::TReaderLookup final : public TYearLookup {
+ public:
+  explicit TReaderLookup(TTables& tables) : tables_(tables) {}
+  TLookupStatus Lookup(std::string_view yearText, TResultText& result) override {
+    return tables_.Find(yearText, result);
+  }
+  const TEraDays* EraDays() override { return tables_.EraDays(); }
+
+ private:
+  TTables& tables_;
+};
+
+const TEraDays* TTables::EraDays() {
+  if (eraDaysState_ == edUnread) {
+    int error = 0;
+    const TEraDays::TLoad load = eraDays_.Load(eraDaysPath_, error);
+    eraDaysState_ = load == TEraDays::ldRead ? edRead : edUnusable;
+    eraDaysProblem_ = load == TEraDays::ldRead ? "" : horone::EraDaysProblem(load, error);
+  }
+  return eraDaysState_ == edRead ? &eraDays_ : nullptr;
+}
+
+TRowOutcome TTables::Convert(std::string_view text, TReading* reading) {
   TResultText result;
-  const TLookupStatus status = Lookup(yearText, result);
-  return RowOutcome(yearText, status, result);
+  TLookupStatus status = Lookup(text, result);
+  if (status == lsNotFound && error_ == 0 && !text.empty()) {
+    // The window reads every table as it is for each row, the era days too.
+    if (read_[tbWestern] == trAfresh && read_[tbEra] == trAfresh) eraDaysState_ = edUnread;
+    TReading own;
+    TReading& read = reading ? *reading : own;
+    TReaderLookup lookup(*this);
+    status = ReadYearText(text, lookup, read);
+    if (status == lsFound) result = read.year;
+    if (error_ != 0 && status != lsTableMissing) status = lsNotFound;
+  }
+  return RowOutcome(text, status, result);
 }
 
 }  // namespace horone

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "Convert.h"
+#include "EraDays.h"
 #include "Lookup.h"
+#include "Reader.h"
 #include "TableSnapshot.h"
 
 namespace horone {
@@ -32,14 +34,27 @@ class TTables {
   // Looks the year text up in its table. A read error ends the scan as the
   // end of the data would; Error() tells of it.
   TLookupStatus Lookup(std::string_view yearText, TResultText& result);
-  // What a row shows for the year text: the lookup, then the row's rules.
-  TRowOutcome Convert(std::string_view yearText);
+  // What a row shows for the text: the lookup as written, then, when the
+  // tables do not hold it, the reader (dates, blanks, ...), then the row's
+  // rules. `reading`, when given, receives what the reader read.
+  TRowOutcome Convert(std::string_view text, TReading* reading = nullptr);
+
+  // The era days (db/db3): read once per Convert when the tables are read
+  // afresh, once in all otherwise; null when they cannot be used.
+  const TEraDays* EraDays();
+  // Why the era days could not be used ("" when they could, or were not
+  // needed yet).
+  const std::string& EraDaysProblem() const { return eraDaysProblem_; }
+  const std::string& EraDaysPath() const { return eraDaysPath_; }
 
   // The read error of the last lookup: its errno, or kChangedWhileRead;
   // 0 when there was none.
   int Error() const { return error_; }
 
  private:
+  class TReaderLookup;
+  // Lookup without forgetting an earlier read error of the same row.
+  TLookupStatus Find(std::string_view yearText, TResultText& result);
   TLookupStatus Scan(TTable table, std::string_view yearText, TResultText& result);
   TLookupStatus FindHeld(TTable table, std::string_view yearText, TResultText& result);
 
@@ -48,6 +63,10 @@ class TTables {
   TTableSnapshot held_[2];
   enum THeld { hdUnread, hdRead, hdMissing } heldState_[2] = {hdUnread, hdUnread};
   int error_ = 0;
+  std::string eraDaysPath_;
+  TEraDays eraDays_;
+  enum TDays { edUnread, edRead, edUnusable } eraDaysState_ = edUnread;
+  std::string eraDaysProblem_;
 };
 
 }  // namespace horone

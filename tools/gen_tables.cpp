@@ -1,5 +1,6 @@
 // Generates the conversion tables db1 (Western year -> era year) and db2
-// (era year -> Western year) from the era list.
+// (era year -> Western year) from the era list, and db3, the day each era
+// began in the Gregorian count, when the list names the first Gregorian day.
 //
 //   horone-gentables <eras file> <output dir>
 //
@@ -12,6 +13,7 @@
 // when the era list or any generated line is rejected.
 
 #include "Cp932.h"
+#include "EraDays.h"
 #include "Lookup.h"
 #include "TableScan.h"
 
@@ -53,6 +55,8 @@ struct Era {
   std::string abbreviation; // one-kanji form, or empty
   std::string proclaimedIn; // era in which it was proclaimed, or empty
   bool onNewYearsDay = false;  // proclaimed on 1月1日 of that era's year
+  int proclaimedYear = 0, proclaimedMonth = 0, proclaimedDay = 0;  // day 0: not known
+  bool proclaimedInLeapMonth = false;
 };
 
 // One era in force in one line from `from` through `to`.
@@ -61,10 +65,17 @@ struct Span {
   int from, to;
 };
 
+// A day written in an era: <era><year>年<month>月<day>日.
+struct EraDay {
+  std::string era;
+  int year = 0, month = 0, day = 0;
+};
+
 struct EraList {
   std::vector<Era> eras;
   std::vector<Span> south;  // the line Western years follow, oldest first
   int endYear = 0;
+  std::optional<EraDay> gregorian;  // the first day counted in the Gregorian calendar
 };
 
 void Fail(const std::string& message) {
@@ -108,6 +119,8 @@ struct Proclamation {
   std::string in;  // era or 天皇 reign
   int year;
   bool newYearsDay;  // 1月1日, not a leap month
+  bool leap;
+  int month, day;    // day 0: not known
 };
 
 // A proclamation date "<era or 天皇 reign><year>年[閏]<month>月[<day>日]";
@@ -118,7 +131,8 @@ std::optional<Proclamation> ParseProclaimed(const std::string& text) {
   std::smatch m;
   if (!std::regex_match(text, m, kDate)) return std::nullopt;
   return Proclamation{m.str(1), std::stoi(m.str(2)),
-                      m.length(3) == 0 && m.str(4) == "1" && m.str(5) == "1"};
+                      m.length(3) == 0 && m.str(4) == "1" && m.str(5) == "1", m.length(3) != 0,
+                      std::stoi(m.str(4)), m.length(5) == 0 ? 0 : std::stoi(m.str(5))};
 }
 
 // Puts each era into its lines and works out how long it was in force. A
@@ -191,6 +205,16 @@ std::optional<EraList> ReadEras(const std::string& path) {
       return std::nullopt;
     }
     const std::vector<std::string> fields = Split(line, ' ');
+    if (fields[0] == "gregorian") {
+      const std::optional<Proclamation> day =
+          fields.size() == 2 ? ParseProclaimed(fields[1]) : std::nullopt;
+      if (!day || day->leap || day->day == 0 || list.gregorian) {
+        Fail(where + "expected one gregorian <era><year>年<month>月<day>日");
+        return std::nullopt;
+      }
+      list.gregorian = EraDay{day->in, day->year, day->month, day->day};
+      continue;
+    }
     const bool isEnd = fields[0] == "end";
     if (fields.size() < (isEnd ? 2 : 3)) {
       Fail(where + "expected <name> <first year> <proclaimed>");
@@ -222,6 +246,10 @@ std::optional<EraList> ReadEras(const std::string& path) {
       proclaimed.push_back({list.eras.size(), where, date->in, date->year});
       era.proclaimedIn = date->in;
       era.onNewYearsDay = date->newYearsDay;
+      era.proclaimedYear = date->year;
+      era.proclaimedMonth = date->month;
+      era.proclaimedDay = date->day;
+      era.proclaimedInLeapMonth = date->leap;
     }
     std::string court;
     for (std::size_t f = 3; f < fields.size(); ++f) {
@@ -230,7 +258,16 @@ std::optional<EraList> ReadEras(const std::string& path) {
       if (attr.starts_with("united=") || attr.starts_with("last="))
         attrYear = ParseYear(attr.substr(attr.find('=') + 1));
       if (attr.starts_with("old=") && attr.size() > 4) {
-        era.oldNames.push_back(attr.substr(4));
+        // As typed text reaches the tables: a character code page 932
+        // lacks is read as its new form, and a spelling that then equals
+        // the name adds nothing.
+        const std::string old = attr.substr(4);
+        const std::string read = horone::DecodeCp932(horone::EncodeCp932(old));
+        if (read.find('?') != std::string::npos) {
+          Fail(where + old + ": not representable in code page 932");
+          return std::nullopt;
+        }
+        if (read != era.name) era.oldNames.push_back(read);
       } else if (attr.starts_with("initial=") && attr.size() == 9 && attr[8] >= 'A' &&
                  attr[8] <= 'Z' && era.initial == 0) {
         era.initial = attr[8];
@@ -388,24 +425,42 @@ std::vector<std::string> Keys(const std::vector<KeyForm>& forms, int n) {
 class Tables {
  public:
   bool Add(const std::string& key, const std::string& value) {
-    const std::optional<std::string> k = Encode(key), v = Encode(value);
-    if (!k || !v) return Reject(key, "not representable in code page 932");
-    if (k->empty() || k->size() > horone::kMaxTextBytes)
-      return Reject(key, "key must be 1 to 19 bytes");
-    if (!horone::CanEqualToken(*k) || k->find('\n') != std::string::npos)
-      return Reject(key, "key holds a separator byte");
-    if (!IsCutValue(*v) || v->find(',') != std::string::npos)
-      return Reject(key, "value must be a prefix and one run of ASCII digits, at most 19 bytes");
-    if (!keys_.insert(*k).second) return Reject(key, "duplicate key");
-    std::string& table = horone::SelectTable(*k) == horone::tbWestern ? db1_ : db2_;
-    table += *k + ',' + *v + '\n';
+    std::string k, v;
+    if (!Check(key, value, keys_, k, v)) return false;
+    std::string& table = horone::SelectTable(k) == horone::tbWestern ? db1_ : db2_;
+    table += k + ',' + v + '\n';
+    return true;
+  }
+
+  // A line of the era days, db3: its own keys, checked alike.
+  bool AddEraDay(const std::string& era, const std::string& day) {
+    std::string k, v;
+    if (!Check(era, day, dayKeys_, k, v)) return false;
+    db3_ += k + ',' + v + '\n';
     return true;
   }
 
   const std::string& db1() const { return db1_; }
   const std::string& db2() const { return db2_; }
+  const std::string& db3() const { return db3_; }
 
  private:
+  bool Check(const std::string& key, const std::string& value, std::set<std::string>& keys,
+             std::string& k, std::string& v) {
+    const std::optional<std::string> encodedKey = Encode(key), encodedValue = Encode(value);
+    if (!encodedKey || !encodedValue) return Reject(key, "not representable in code page 932");
+    k = *encodedKey;
+    v = *encodedValue;
+    if (k.empty() || k.size() > horone::kMaxTextBytes)
+      return Reject(key, "key must be 1 to 19 bytes");
+    if (!horone::CanEqualToken(k) || k.find('\n') != std::string::npos)
+      return Reject(key, "key holds a separator byte");
+    if (!IsCutValue(v) || v.find(',') != std::string::npos)
+      return Reject(key, "value must be a prefix and one run of ASCII digits, at most 19 bytes");
+    if (!keys.insert(k).second) return Reject(key, "duplicate key");
+    return true;
+  }
+
   // The code page 932 bytes of the text; none when the converter cannot
   // give it back unchanged (a character it holds no form of).
   std::optional<std::string> Encode(const std::string& text) {
@@ -429,8 +484,8 @@ class Tables {
   }
 
   horone::TCp932 cp932_;
-  std::string db1_, db2_;
-  std::set<std::string> keys_;
+  std::string db1_, db2_, db3_;
+  std::set<std::string> keys_, dayKeys_;
 };
 
 // Each year gets the era year of the last era of the southern line in
@@ -472,22 +527,73 @@ std::vector<KeyForm> EraForms(const Era& era) {
   return forms;
 }
 
-// Every year of every era that had a day in it. The eras from 明治 on
-// (those with an initial) count on past their end to the tables' last
-// year, as dates printed before the change did (平成32 = 2020).
-bool AddEraYears(const EraList& list, Tables& tables) {
-  for (const Era& era : list.eras) {
+// Which years of which eras: of the eras from 明治 on (those with an
+// initial), newest first, the years they were in force, then the years
+// they count on past their end to the tables' last year, as dates printed
+// before the change did (平成32 = 2020); of the eras before, every year
+// that had a day in it.
+enum EraPart { epModernInForce, epModernCountedOn, epEarlier };
+
+bool AddEraYears(const EraList& list, EraPart part, Tables& tables) {
+  std::vector<const Era*> eras;
+  for (const Era& era : list.eras)
+    if ((era.initial != 0) == (part != epEarlier)) eras.push_back(&era);
+  if (part == epModernInForce) std::reverse(eras.begin(), eras.end());
+  for (const Era* e : eras) {
+    const Era& era = *e;
     const int lastYear = era.initial == 0 ? era.lastDay : list.endYear;
     if (lastYear - era.firstYear + 1 > kMaxCount) {
       Fail(era.name + " counts past " + std::to_string(kMaxCount));
       return false;
     }
     const std::vector<KeyForm> forms = EraForms(era);
-    for (int n = 1; n <= lastYear - era.firstYear + 1; ++n) {
+    const int inForce = era.lastDay - era.firstYear + 1;
+    const int from = part == epModernCountedOn ? inForce + 1 : 1;
+    const int to = part == epModernInForce ? inForce : lastYear - era.firstYear + 1;
+    for (int n = from; n <= to; ++n) {
       const std::string value = std::to_string(era.firstYear + n - 1);
       for (const std::string& key : Keys(forms, n))
         if (!tables.Add(key, value)) return false;
     }
+  }
+  return true;
+}
+
+// The era days: from the first Gregorian day, the era then in force with
+// that day, then each era proclaimed later with the day of its proclamation
+// (a Gregorian date, written in the era before it), as YYYYMMDD.
+bool AddEraDays(const EraList& list, Tables& tables) {
+  if (!list.gregorian) return true;
+  const EraDay& start = *list.gregorian;
+  const auto in = std::find_if(list.eras.begin(), list.eras.end(),
+                               [&](const Era& e) { return e.name == start.era; });
+  if (in == list.eras.end() || start.year > in->lastYear - in->firstYear + 1) {
+    Fail("gregorian: " + start.era + std::to_string(start.year) + "年 is no year of an era");
+    return false;
+  }
+  const auto dayText = [](int year, int month, int day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+    return std::string(text);
+  };
+  const horone::TDay first{in->firstYear + start.year - 1, start.month, start.day};
+  if (!horone::IsDay(first)) {
+    Fail("gregorian: not a day of the calendar");
+    return false;
+  }
+  if (!tables.AddEraDay(in->name, dayText(first.year, first.month, first.day))) return false;
+  horone::TDay last = first;
+  for (auto era = in + 1; era != list.eras.end(); ++era) {
+    const auto before = std::find_if(list.eras.begin(), era,
+                                     [&](const Era& e) { return e.name == era->proclaimedIn; });
+    const horone::TDay day{before == era ? 0 : before->firstYear + era->proclaimedYear - 1,
+                           era->proclaimedMonth, era->proclaimedDay};
+    if (before == era || era->proclaimedInLeapMonth || !horone::IsDay(day) || !(last < day)) {
+      Fail(era->name + ": proclaimed on no Gregorian day after the one before");
+      return false;
+    }
+    if (!tables.AddEraDay(era->name, dayText(day.year, day.month, day.day))) return false;
+    last = day;
   }
   return true;
 }
@@ -513,13 +619,19 @@ bool Write(const std::string& path, const std::string& bytes) {
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: horone-gentables <eras file> <output dir>\n"
-                         "Writes <output dir>/db1 and <output dir>/db2.\n");
+                         "Writes <output dir>/db1, db2 and, with a gregorian line, db3.\n");
     return 2;
   }
   const std::optional<EraList> list = ReadEras(argv[1]);
   if (!list) return 1;
   Tables tables;
-  if (!AddWesternYears(*list, tables) || !AddEraYears(*list, tables)) return 1;
+  // The years of the eras from 明治 on, newest first, lead db2: a scan,
+  // which stops at the first match, reaches the years most looked up (and
+  // the year of a date read from a text not found) first.
+  if (!AddEraYears(*list, epModernInForce, tables) || !AddWesternYears(*list, tables) ||
+      !AddEraYears(*list, epEarlier, tables) || !AddEraYears(*list, epModernCountedOn, tables) ||
+      !AddEraDays(*list, tables))
+    return 1;
   const std::string outDir = argv[2];
   std::error_code error;
   std::filesystem::create_directories(outDir, error);
@@ -528,5 +640,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!Write(outDir + "/db1", tables.db1()) || !Write(outDir + "/db2", tables.db2())) return 1;
+  if (list->gregorian && !Write(outDir + "/db3", tables.db3())) return 1;
   return 0;
 }

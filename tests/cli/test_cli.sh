@@ -86,6 +86,23 @@ printf '?,1999\n??,2000\n' > "$q/db/db2"
 check qmark "1999${nl}2000${nl}1999" "$("$cli" -C "$q" '😀' '😀é' "$(printf '\377')")"
 check bad-table-bytes "�22${nl}�23" "$("$cli" -C "$q" 2010 2011)"
 
+# Dates: the era days come from db/db3; without them dates are errors,
+# said once on standard error, and years still convert.
+d=$(mktemp -d)
+mkdir "$d/db"
+{ sjis '1988,昭和63'; printf '\n'; sjis '1989,平成1'; printf '\n'; } > "$d/db/db1"
+{ sjis '昭和64,1989'; printf '\n'; sjis '平成1,1989'; printf '\n'; } > "$d/db/db2"
+out=$("$cli" -C "$d" 1989/1/7 1989 '1989 年' 1989/1/8 2>"$d/err"; echo "rc=$?")
+check no-era-days "エラー${nl}平成1${nl}平成1${nl}エラー${nl}rc=0" "$out"
+check no-era-days-stderr "horone-convert: cannot read $d/db/db3: No such file or directory; dates are answered エラー" \
+  "$(cat "$d/err")"
+{ sjis '昭和,19261225'; printf '\n'; sjis '平成,19890108'; printf '\n'; } > "$d/db/db3"
+check dates "昭和64${nl}平成1${nl}1989" "$(printf '1989/1/7\n1989-01-08\n昭和64年1月7日\n' | "$cli" -C "$d")"
+check dates-whole "昭和64年1月7日${nl}平成1年1月${nl}1989年1月7日${nl}平成1${nl}平成1年度${nl}エラー" \
+  "$("$cli" --dates -C "$d" 1989年1月7日 1989/1 昭和64年1月7日 1989 1989年度 1989/2/30)"
+check help-dates "yes" "$("$cli" --help | grep -q -- '--dates' && echo yes)"
+rm -rf "$d"
+
 # A long line is answered エラー as it streams past; its first bytes still
 # choose its table, and the lines after it are converted.
 long=$(head -c 300000 /dev/zero | tr '\0' '9')

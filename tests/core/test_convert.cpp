@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"WesternTableMissingAtRowTwo", false, true, {"", "2010", "2010"},
                     {{"message"}}},
         ConvertCase{"OverlongInputIsAnError", true, true,
-                    {"2010" + std::string(16, ' '), kHeisei22 + std::string(14, '2')},
+                    {"2010" + std::string(16, '0'), kHeisei22 + std::string(14, '2')},
                     {Shown(1, kError), Shown(2, kError)}}),
     [](const ::testing::TestParamInfo<ConvertCase>& info) { return info.param.name; });
 

@@ -41,6 +41,8 @@ TEST(Cp932, EncodeReplacesWhatItCannotHoldWithQuestionMark) {
       {"tags alone", "\xF3\xA0\x80\x81\xF3\xA0\x81\xBF", std::string("\0\0", 2)},
       {"tag inside", "平\xF3\xA0\x80\xA0成", std::string("\x95\xBD\0\x90\xAC", 5)},
       {"past the tags (U+E0080)", "\xF3\xA0\x82\x80", "?"},
+      // An old form of an era name's character that it lacks: its new form.
+      {"old form 曆 as 暦", "曆應2", "\x97\xEF\x9C\xE4" "2"},
   };
   TCp932 converter;
   for (const EncodeCase& c : cases) {

@@ -70,7 +70,7 @@ TEST(TableRead, EveryWayAnswersAlike) {
     TTables tables(dir.root(), read);
     for (int round = 0; round < 2; ++round) {
       EXPECT_EQ(tables.Convert("2011").text.view(), "H23") << read;
-      EXPECT_EQ(tables.Convert("H22 ").status, lsNotFound) << read;
+      EXPECT_EQ(tables.Convert("H23").status, lsNotFound) << read;
       EXPECT_EQ(tables.Error(), 0) << read;
     }
   }

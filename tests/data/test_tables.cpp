@@ -95,7 +95,7 @@ TEST(Generator, ReproducesShippedTables) {
   TTableDir dir;
   ASSERT_TRUE(Generate(kSourceDir + "/tools/eras.txt", dir.path() / "db", dir.path() / "err"))
       << ReadFile(dir.path() / "err");
-  for (const char* name : {"db1", "db2"}) {
+  for (const char* name : {"db1", "db2", "db3"}) {
     const std::string shipped = ReadFile(fs::path(kSourceDir) / "db" / name);
     ASSERT_FALSE(shipped.empty()) << name;
     EXPECT_TRUE(ReadFile(dir.path() / "db" / name) == shipped)
@@ -105,6 +105,33 @@ TEST(Generator, ReproducesShippedTables) {
   const std::string db1 = ReadFile(fs::path(kSourceDir) / "db" / "db1");
   EXPECT_EQ(db1.size(), 28468u);
   EXPECT_EQ(Fingerprint(db1), 0xf5f3d54ef9550367ull);
+}
+
+// The era days: the first Gregorian day with the era then in force, then
+// each later era's day; old spellings as typed text reaches the tables.
+TEST(Generator, WritesEraDaysAndOldSpellings) {
+  TTableDir dir;
+  ASSERT_NO_FATAL_FAILURE(GenerateFrom(dir, "甲 1700 某天皇1年1月 old=曆應\n"
+                                            "乙 1703 甲4年3月5日 old=寶曆\n"
+                                            "丙 1705 乙3年12月30日 old=丙\n"
+                                            "暦 1706 丙2年2月1日 old=曆\n"
+                                            "gregorian 甲2年1月1日\n"
+                                            "end 1707\n"));
+  EXPECT_EQ(Utf8(ReadFile(dir.path() / "db" / "db3")),
+            "甲,17010101\n乙,17030305\n丙,17051230\n暦,17060201\n");
+  const LookupCase cases[] = {{"暦應1", "1700"}, {"寶暦2", "1704"}, {"寶暦元年", "1703"},
+                              {"暦2", "1707"}};
+  ExpectLookups(cases, dir.root());
+  TResultText result;
+  EXPECT_EQ(LookupYear(EncodeCp932("曆應1"), result, dir.root()), lsFound);  // 曆 reads as 暦
+}
+
+// Without a gregorian line there are no era days.
+TEST(Generator, WritesNoEraDaysWithoutAGregorianDay) {
+  TTableDir dir;
+  ASSERT_NO_FATAL_FAILURE(GenerateFrom(dir, "甲 1700 某天皇1年1月\nend 1701\n"));
+  EXPECT_TRUE(fs::exists(dir.path() / "db" / "db2"));
+  EXPECT_FALSE(fs::exists(dir.path() / "db" / "db3"));
 }
 
 // A key of exactly 19 bytes is written and can be looked up.
@@ -211,6 +238,26 @@ TEST(Generator, RefusesBadEraListsAndWritesNothing) {
       {"unknown court", "甲 1700 某天皇1年1月 court=east\nend 1703\n", "attribute"},
       {"last past the next era",
        "甲 1700 某天皇1年1月 last=1706\n乙 1705 甲6年1月\nend 1706\n", "outside"},
+      // The first Gregorian day and the era days after it.
+      {"gregorian without a day", "甲 1700 某天皇1年1月\ngregorian 甲2年1月\nend 1701\n",
+       "gregorian"},
+      {"gregorian in a leap month", "甲 1700 某天皇1年1月\ngregorian 甲2年閏1月1日\nend 1701\n",
+       "gregorian"},
+      {"two gregorian days",
+       "甲 1700 某天皇1年1月\ngregorian 甲2年1月1日\ngregorian 甲2年1月2日\nend 1701\n",
+       "gregorian"},
+      {"gregorian in an unknown era", "甲 1700 某天皇1年1月\ngregorian 乙2年1月1日\nend 1701\n",
+       "no year of an era"},
+      {"gregorian on no day", "甲 1700 某天皇1年1月\ngregorian 甲2年2月30日\nend 1701\n",
+       "not a day"},
+      {"later era without a day",
+       "甲 1700 某天皇1年1月\n乙 1702 甲3年5月\ngregorian 甲2年1月1日\nend 1703\n",
+       "no Gregorian day"},
+      {"later era before the gregorian day",
+       "甲 1700 某天皇1年1月\n乙 1701 甲2年1月1日\ngregorian 甲2年3月1日\nend 1703\n",
+       "no Gregorian day"},
+      {"old spelling outside code page 932", "甲 1700 某天皇1年1月 old=𠀋\nend 1701\n",
+       "code page 932"},
   };
   for (const BadEras& c : cases) {
     TTableDir dir;
@@ -221,6 +268,7 @@ TEST(Generator, RefusesBadEraListsAndWritesNothing) {
         << c.what << ": " << ReadFile(dir.path() / "err");
     EXPECT_FALSE(fs::exists(dir.path() / "db" / "db1")) << c.what;
     EXPECT_FALSE(fs::exists(dir.path() / "db" / "db2")) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / "db" / "db3")) << c.what;
   }
 }
 
@@ -367,12 +415,17 @@ TEST(ShippedTables, BothCourts) {
   ExpectLookups(cases, kSourceDir);
 }
 
+struct Example {
+  const char* input;
+  const char* output;
+};
+
+template <std::size_t N>
+void ExpectConverted(const std::string& option, const Example (&cases)[N]);
+
 // The batch converter answers the examples users try first.
 TEST(ShippedTables, ConverterExamples) {
-  const struct {
-    const char* input;
-    const char* output;
-  } cases[] = {
+  const Example cases[] = {
       {"天正10", "1582"}, {"応仁元年", "1467"}, {"建久3", "1192"}, {"1192", "建久3"},
       {"１５８２", "天正10"}, {"大化1", "645"}, {"645", "大化1"}, {"白雉1", "650"},
       {"660", "エラー"}, {"天平感宝1", "749"}, {"正平5", "1350"}, {"観応1", "1350"},
@@ -383,8 +436,23 @@ TEST(ShippedTables, ConverterExamples) {
       {"㍻３３年", "2021"}, {"二〇二五年", "令和7"}, {"一九八九", "平成1"}, {"二○○○年", "平成12"},
       {"西暦1192年", "建久3"}, {"㋿7", "2025"}, {"平成三〇年", "2018"}, {"宝亀12", "エラー"},
       {"平成0年", "エラー"}, {"令和70", "エラー"}, {"2020", "令和2"},
+      // Dates, year-months, fiscal years and the last written forms of a year.
+      {"1989年1月7日", "昭和64"}, {"1989/1/8", "平成1"}, {"2019-04-30", "平成31"},
+      {"R1.5.1", "2019"}, {"平成 22 年", "2010"}, {"H.22", "2010"}, {"令和7年度", "2025"},
+      {"二千十年", "平成22"}, {"曆應2", "1339"}, {"1872/12/31", "エラー"}, {"2019/2/29", "エラー"},
   };
-  std::string command = "\"" + std::string(HORONE_CONVERT) + "\" -C \"" + kSourceDir + "\" --";
+  ExpectConverted("", cases);
+  const Example whole[] = {
+      {"1989年1月7日", "昭和64年1月7日"}, {"R7.4.1", "2025年4月1日"}, {"2019年4月", "平成31年4月"},
+      {"2025年度", "令和7年度"}, {"2010", "平成22"}, {"平成 22 年", "2010"}, {"1872/12/31", "エラー"},
+  };
+  ExpectConverted("--dates", whole);
+}
+
+// horone-convert's answers, with the option given, for the inputs.
+template <std::size_t N>
+void ExpectConverted(const std::string& option, const Example (&cases)[N]) {
+  std::string command = "\"" + std::string(HORONE_CONVERT) + "\" " + option + " -C \"" + kSourceDir + "\" --";
   std::string expected;
   for (const auto& c : cases) {
     command += std::string(" '") + c.input + "'";

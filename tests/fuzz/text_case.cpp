@@ -16,6 +16,7 @@
 #include "Convert.h"
 #include "Cp932.h"
 #include "Batch.h"
+#include "Reader.h"
 #include "TableDir.h"
 #include "TableScan.h"
 
@@ -71,9 +72,13 @@ class TTextWorld {
     db2 += kOddLines;
     tables_[tbWestern] = db1;
     tables_[tbEra] = db2;
+    const std::string db3 = ReadWhole(source / "db" / "db3");
+    TMemorySource days(db3);
+    if (!eraDays_.Read(days, db3.size())) throw std::runtime_error("db/db3 is unreadable");
     for (int k = 0; k < 4; ++k) {
       if (!(k & 1)) dirs_[k].Write("db1", db1);
       if (!(k & 2)) dirs_[k].Write("db2", db2);
+      dirs_[k].Write("db3", db3);
     }
   }
   std::string root(int k) const { return dirs_[k].root(); }
@@ -81,10 +86,12 @@ class TTextWorld {
   const std::string* Table(int k, TTable table) const {
     return (k & (table == tbWestern ? 1 : 2)) ? nullptr : &tables_[table];
   }
+  const TEraDays& eraDays() const { return eraDays_; }
 
  private:
   testing::TTableDir dirs_[4];
   std::string tables_[2];
+  TEraDays eraDays_;
 };
 
 // The input in blocks of one size.
@@ -125,13 +132,35 @@ std::string RunBatch(const std::string& root, std::string_view input, std::size_
 // The window's row for the text, with LookupYear's scan over the table in
 // memory instead of the file (the first line of each case goes through the
 // file as well).
-TRowOutcome WindowRow(const TTextWorld& world, int k, std::string_view text) {
+TLookupStatus ScanWorld(const TTextWorld& world, int k, std::string_view text, TResultText& result) {
   const std::string* table = world.Table(k, SelectTable(text));
+  if (table == nullptr) return lsTableMissing;
+  TMemorySource source(*table);
+  return ScanTable(source, table->size(), text, result);
+}
+
+// The world's tables as the reader looks them up.
+class TWorldTables final : public TYearLookup {
+ public:
+  TWorldTables(const TTextWorld& world, int k) : world_(world), k_(k) {}
+  TLookupStatus Lookup(std::string_view text, TResultText& result) override {
+    return ScanWorld(world_, k_, text, result);
+  }
+  const TEraDays* EraDays() override { return &world_.eraDays(); }
+
+ private:
+  const TTextWorld& world_;
+  int k_;
+};
+
+TRowOutcome WindowRow(const TTextWorld& world, int k, std::string_view text) {
   TResultText result;
-  TLookupStatus status = lsTableMissing;
-  if (table != nullptr) {
-    TMemorySource source(*table);
-    status = ScanTable(source, table->size(), text, result);
+  TLookupStatus status = ScanWorld(world, k, text, result);
+  if (status == lsNotFound) {
+    TWorldTables tables(world, k);
+    TReading reading;
+    status = ReadYearText(text, tables, reading);
+    result = reading.year;
   }
   return RowOutcome(text, status, result);
 }

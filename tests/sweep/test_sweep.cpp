@@ -257,7 +257,9 @@ TEST(Sweep, HugeInputsAreErrors) {
                  std::string(kMiB, ',')};
   ConvertRows(rows, dir.root());
   EXPECT_EQ(rows.messages, 0);
-  const std::array<std::string, kRowCount> want = {kError, "H22", kError, kError, "H23",
+  // Blanks are no part of a year: 2010 with 16 of them, over 19 bytes, is
+  // read as 2010; with a mebibyte of them it is too long to be read.
+  const std::array<std::string, kRowCount> want = {kError, "H22", kError, "H22", "H23",
                                                    kError, "", "", "", ""};
   for (int row = 1; row <= kRowCount; ++row) EXPECT_EQ(rows.Field(row), want[row - 1]) << row;
   EXPECT_TRUE(Snapshot(dir) == before) << "tables changed";
