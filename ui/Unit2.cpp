@@ -1,8 +1,17 @@
 #include "Unit2.h"
 
+#include "Application.h"
+#include "Fonts.h"
+#include "Platform.h"
+
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setupUi(this);
-  Loaded();
+  setWindowFlags(kDialogFrameFlags);
+  setBackgroundRole(QPalette::Button);
+  FitToFont(centralwidget);
+  FrameWindow(this, true);
+  layout()->activate();
+  CentreOnScreen(this);
 }

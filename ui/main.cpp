@@ -1,16 +1,21 @@
 // Entry: start the application, show the main window, run until it closes.
-#include "Platform.h"
+#include "Application.h"
 #include "Unit1.h"
 
 int main(int /*argc*/, char** /*argv*/) {
+  // The command line is not passed on.
+  int argc = 1;
+  char name[] = "horone";
+  char* argv[] = {name, nullptr};
+  TApplication application(argc, argv);
+  application.Title = QStringLiteral("ホロネ");
   try {
-    Application->Initialize();
-    Application->Title = QStringLiteral("ホロネ");
-    Application->CreateForm(&Form1);
-    Application->Run();
+    Form1 = new TForm1;
+    Form1->show();
+    TApplication::exec();
   } catch (...) {
-    // Shown as an exception escaping an event handler is.
-    Application->HandleException(Application);
+    application.HandleException();
   }
+  delete Form1;
   return 0;
 }

@@ -55,7 +55,7 @@ class TestBadInput : public QObject {
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(int(boxes.requests.size()), 0);
     QCOMPARE(Form1->Edit2->text(), QStringLiteral("エラー"));
-    QCOMPARE(Form1->Edit2->GetColor(), clWindow);
+    QCOMPARE(ColorOf(Form1->Edit2), clWindow);
     QCOMPARE(Form1->Edit4->text(), QStringLiteral("2010"));
     QCOMPARE(Form1->Edit1->text(), input);
     QCOMPARE(TablesDigest(), before);

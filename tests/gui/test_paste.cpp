@@ -133,7 +133,7 @@ class TestPaste : public QObject {
 
   // A result field takes no paste, by any way; the rows keep their texts.
   void resultFieldUnchanged() {
-    Form1->Edit2->Text = ToCp932(QStringLiteral("平成22"));
+    Form1->Edit2->setText(QStringLiteral("平成22"));
     Form1->Edit2->setFocus();
     Form1->Edit2->setCursorPosition(0);
     QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n3"));
