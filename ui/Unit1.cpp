@@ -62,9 +62,11 @@ QMessageBox::StandardButton AskBox(const QString& caption, const QString& text,
   QMessageBox::StandardButton answer = QMessageBox::NoButton;
   {
     QMessageBox box(QMessageBox::NoIcon, caption, text, buttons);
+    box.setWindowModality(Qt::NonModal);
     box.setWindowFlags(kDialogFrameFlags);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
+    if (buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
     FrameWindow(&box, true);  // QMessageBox fixes its own size
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
@@ -242,6 +244,7 @@ void TForm1::HelpContextAction1Execute() {
   AboutBox = box;
   QPointer<TAboutBox> alive(box);
   box->exec();
+  activateWindow();
   // A closed box is never shown again: free it now.
   if (AboutBox == box) AboutBox = nullptr;
   delete alive.data();

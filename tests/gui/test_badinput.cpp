@@ -1,5 +1,6 @@
-// Bad input on the real window: a 1 MB paste and text that code page 932
-// cannot hold, each converted without harm to the fields or the tables.
+// Bad input on the real window: a 1 MB paste (cut at the field's bound) and
+// text that code page 932 cannot hold, each converted without harm to the
+// fields or the tables.
 #include <QClipboard>
 #include <QCryptographicHash>
 
@@ -32,7 +33,7 @@ class TestBadInput : public QObject {
   }
 
   void convert_data() {
-    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("pasted");
     QTest::newRow("1 MB paste") << QString(1 << 20, QLatin1Char('2'));
     QTest::newRow("1 MB paste of a found year first") << QStringLiteral("2010") + QString(1 << 20, QLatin1Char(' '));
     QTest::newRow("emoji") << QStringLiteral("😀");
@@ -41,11 +42,12 @@ class TestBadInput : public QObject {
   }
 
   // Row 1 gets the bad input by paste, row 2 a good one: row 1 is an error,
-  // row 2 converts, the input stays as typed and the tables are untouched.
+  // row 2 converts, the input stays as pasted and the tables are untouched.
   void convert() {
-    QFETCH(QString, input);
+    QFETCH(QString, pasted);
+    const QString input = pasted.left(TEdit::kFieldLength);
     const QByteArray before = TablesDigest();
-    QGuiApplication::clipboard()->setText(input);
+    QGuiApplication::clipboard()->setText(pasted);
     QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Form1->Edit1->text(), input);

@@ -115,11 +115,12 @@ class TestPaste : public QObject {
       QTimer::singleShot(0, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        // The entry with Ctrl+V, as the user sees it.
+        // The paste entry, by its caption as the user sees it (Qt leaves out
+        // its Ctrl+V while the window's Paste command has that shortcut).
+        const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
         QAction* paste = nullptr;
         for (QAction* entry : menu->actions())
-          if (entry->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
-            paste = entry;
+          if (entry->text().startsWith(caption)) paste = entry;
         QVERIFY(paste);
         paste->trigger();
         menu->close();

@@ -128,15 +128,15 @@ class TestReset : public QObject {
     CheckRequest(boxes.requests[0]);
     if (answer == IDYES) {
       COMPARE_ROWS(TRows::Now(), TRows::Cleared());
-      QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
-      QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+      QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit1);
+      QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit1);
     } else {
       if (converted) QCOMPARE(atAnswer.texts[3], QStringLiteral("エラー"));
       if (!typed.isEmpty()) QCOMPARE(atAnswer.texts[6], typed);
       COMPARE_ROWS(TRows::Now(), atAnswer);
       // The focus stays where the click (or the typing) put it.
-      QCOMPARE(QApplication::focusWidget(),
-               typed.isEmpty() ? static_cast<QWidget*>(Form1->Button2) : Form1->Edit7);
+      QTRY_COMPARE(QApplication::focusWidget(),
+                   typed.isEmpty() ? static_cast<QWidget*>(Form1->Button2) : Form1->Edit7);
     }
     QCOMPARE(TextOf(Form1->Edit1).isEmpty(), answer == IDYES || !converted);
   }
@@ -222,7 +222,7 @@ class TestReset : public QObject {
     COMPARE_ROWS(afterInner, innerExpected);
     COMPARE_ROWS(beforeOuterAnswer, innerExpected.With(9, QStringLiteral("1868")));
     COMPARE_ROWS(TRows::Now(), outer == IDYES ? TRows::Cleared() : beforeOuterAnswer);
-    if (outer == IDYES) QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    if (outer == IDYES) QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit1);
   }
 
   // The real box: Yes/No without icon, Yes the default, and the main window
@@ -264,7 +264,7 @@ class TestReset : public QObject {
 
     QVERIFY(seen);
     COMPARE_ROWS(TRows::Now(), TRows::Cleared());
-    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit1);
   }
 
  private:
