@@ -15,7 +15,7 @@ constexpr const char* kFormFontSubstitutes[] = {"VL PGothic", "IPAPGothic", "IPA
 
 // The line height of VL PGothic at the forms' 12 pixels, for which the
 // layouts are drawn.
-constexpr int kLayoutLineHeight = 14;
+constexpr int kLayoutLineHeight = 12;
 
 }  // namespace
 
@@ -39,8 +39,11 @@ void FitToFont(QWidget* content) {
     if (parent->layout() && parent->layout()->indexOf(child) >= 0) continue;
     const QRect at = child->geometry();
     const int top = grown(at.top());
-    const int bottom = std::max(grown(at.top() + at.height()), top + child->height());
-    child->setGeometry(at.left(), top, at.width(), bottom - top);
+    int height = grown(at.top() + at.height()) - top;
+    // A label that wraps takes as many lines as its text needs.
+    if (auto* label = qobject_cast<QLabel*>(child); label && label->wordWrap())
+      height = std::max(height, label->heightForWidth(at.width()));
+    child->setGeometry(at.left(), top, at.width(), height);
   }
   const QSize size(content->minimumWidth(), grown(content->minimumHeight()));
   content->setMinimumSize(size);

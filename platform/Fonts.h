@@ -13,6 +13,6 @@ void SubstituteFormFont();
 // Grows `content`, whose children stand at fixed positions laid out for
 // lines of VL PGothic, downwards by the ratio of its font's line height to
 // that one: every child's top and bottom edge, and `content`'s fixed size.
-// Labels that do not wrap take the size of their text. Unchanged under VL
-// PGothic or a face of lines no taller.
+// Labels take the size of their text (the lines it needs, for one that
+// wraps). Unchanged under VL PGothic or a face of lines no taller.
 void FitToFont(QWidget* content);
