@@ -8,6 +8,9 @@ TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setupUi(this);
+  // The program's picture, its double-size form where pixels are halves.
+  ProgramIcon->setPixmap(QIcon(QStringLiteral(":/images/horone32.xpm"))
+                             .pixmap(ProgramIcon->size(), devicePixelRatio()));
   setWindowFlags(kDialogFrameFlags);
   setBackgroundRole(QPalette::Button);
   FitToFont(centralwidget);
