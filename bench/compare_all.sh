@@ -58,6 +58,9 @@ grep VmHWM /proc/$pid/status | awk '{ print $2 }' >> "$3"
 kill $pid; wait $pid 2>/dev/null || true
 EOS
 chmod +x "$tmp/start.sh"
+before_command=""
+[ -z "${HORONE_BEFORE:-}" ] ||
+  before_command="\"$tmp/start.sh $HORONE_BEFORE ^ホロネ\\\$ $tmp/rss-before\""
 cat > "$tmp/inner.sh" <<EOS
 #!/bin/sh
 cd "$PWD"
@@ -66,7 +69,7 @@ hyperfine -N -w 3 -r 20 --show-output --export-markdown "$tmp/start.md" \
   "$tmp/start.sh $build/ui/horone ^ホロネ\$ $tmp/rss-horone" \
   "$tmp/start.sh $build/bench/horone_bare_window ^bare-window\$ $tmp/rss-bare" \
   "$tmp/start.sh $build/bench/horone_bare_label_window ^bare-label-window\$ $tmp/rss-label" \
-  ${HORONE_BEFORE:+"$tmp/start.sh $HORONE_BEFORE ^ホロネ\$ $tmp/rss-before"} \
+  $before_command \
   > "$tmp/start.txt"
 EOS
 chmod +x "$tmp/inner.sh"
