@@ -10,10 +10,12 @@
 //   window's handler. What a handler throws unwinds to the application's
 //   notify(), the standard exception display, and the loop goes on.
 // - Key: Qt's shortcut map runs an action's shortcut; a focused field takes
-//   its own edit keys first (ShortcutOverride) and pastes through
-//   TEdit::Paste. Alt, Alt+letter or F10 give the menu bar the keyboard: the
-//   field keeps its selection (TEdit::focusOutEvent) and stays the target of
-//   the Edit menu until another control takes the focus.
+//   its own edit keys first (ShortcutOverride), pastes through TEdit::Paste
+//   and lets Del remove a selection only. Esc closes the About box; in the
+//   Reset question it answers No. Alt, Alt+letter or F10 give the menu bar
+//   the keyboard: the field keeps its selection (TEdit::focusOutEvent) and
+//   stays the target of the Edit menu until another control takes the
+//   focus.
 // - Paste: Ctrl+V, Shift+Insert, the middle button, the field's context
 //   menu and the Edit command all end in TEdit::PasteText.
 // - Hover: a control's or menu entry's status tip reaches the main window
