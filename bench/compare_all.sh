@@ -9,7 +9,9 @@
 #     read + close of the table
 #  5. window start-up to first shown frame, and peak RSS, vs a bare Qt window
 #     (and vs the same with one line of Japanese text, which loads the fonts);
-#     the program should stay within 1.2 x the second in both
+#     the program should stay within 1.15 x the second in start-up and not
+#     above it in memory. HORONE_BEFORE=PROGRAM adds another build of the
+#     window (an older one) to the same run, side by side.
 # Needs hyperfine, python3, node, xvfb-run and xdotool; the window build for
 # 5 (HORONE_NO_WINDOW=1 leaves it out). Usage: bench/compare_all.sh [build dir]
 set -eu
@@ -91,6 +93,9 @@ grep VmHWM /proc/$pid/status | awk '{ print $2 }' >> "$3"
 kill $pid; wait $pid 2>/dev/null || true
 EOS
 chmod +x "$tmp/start.sh"
+before_command=""
+[ -z "${HORONE_BEFORE:-}" ] ||
+  before_command="\"$tmp/start.sh $HORONE_BEFORE ^ホロネ\\\$ $tmp/rss-before\""
 cat > "$tmp/inner.sh" <<EOS
 #!/bin/sh
 cd "$PWD"
@@ -99,6 +104,7 @@ hyperfine -N -w 3 -r 20 --show-output --export-markdown "$tmp/start.md" \
   "$tmp/start.sh $build/ui/horone ^ホロネ\$ $tmp/rss-horone" \
   "$tmp/start.sh $build/bench/horone_bare_window ^bare-window\$ $tmp/rss-bare" \
   "$tmp/start.sh $build/bench/horone_bare_label_window ^bare-label-window\$ $tmp/rss-label" \
+  $before_command \
   > "$tmp/start.txt"
 EOS
 chmod +x "$tmp/inner.sh"
@@ -117,6 +123,12 @@ start_l=$(sed -n 3p "$tmp/start-times")
   echo "$start_h $start_b $start_l" | awk '{
     printf "    start-up (mean / median): horone %.1f / %.1f ms; bare window %.1f / %.1f ms (%.2f / %.2f x);", $1, $2, $3, $4, $1 / $3, $2 / $4
     printf " bare window with one line of Japanese text %.1f / %.1f ms (%.2f / %.2f x)\n", $5, $6, $1 / $5, $2 / $6 }'
+  if [ -n "${HORONE_BEFORE:-}" ]; then
+    rss_o=$(sort -n "$tmp/rss-before" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+    start_o=$(sed -n 4p "$tmp/start-times")
+    echo "$start_o $start_l $rss_o $rss_l" | awk '{
+      printf "    before (%s): start-up %.1f / %.1f ms (%.2f / %.2f x the bare window with Japanese text); peak RSS %d KiB (%.2f x)\n", ENVIRON["HORONE_BEFORE"], $1, $2, $1 / $3, $2 / $4, $5, $5 / $6 }'
+  fi
   echo "    peak RSS (median): horone $rss_h KiB; bare window $rss_b KiB ($(awk -v a="$rss_h" -v b="$rss_b" 'BEGIN { printf "%.2f", a / b }') x);" \
     "bare window with one line of Japanese text $rss_l KiB ($(awk -v a="$rss_h" -v b="$rss_l" 'BEGIN { printf "%.2f", a / b }') x)"
 } >> "$out"

@@ -1,7 +1,6 @@
 #include "TitleBar.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -14,8 +13,6 @@ constexpr int kPadding = 3;    // around the icon, the title and each button
 constexpr int kIconSize = 16;
 
 }  // namespace
-
-bool TTitleBar::Wanted() { return QGuiApplication::platformName().startsWith(u"wayland"); }
 
 TTitleBar::TTitleBar(QWidget* window) : QWidget(window), window_(window) {
   const int height = std::max(kIconSize, fontMetrics().height()) + 4 * kPadding;

@@ -16,8 +16,6 @@ class TTitleBar : public QWidget {
  public:
   enum TButton { tbMinimize, tbMaximize, tbClose };
 
-  // True where forms draw their own title bar.
-  static bool Wanted();
   explicit TTitleBar(QWidget* window);
 
   // The buttons offered, left to right, and where each is.

@@ -3,6 +3,7 @@
 set -eu
 packages="cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-vlgothic
+  fonts-ipaexfont-gothic fonts-noto-cjk
   qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev libicu-dev
   clang libclang-rt-14-dev

@@ -1,30 +1,33 @@
 #include "Unit1.h"
 
-#include <QPointer>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QStatusTipEvent>
+#include <QToolButton>
 
 #include <array>
 
+#include "Application.h"
 #include "Convert.h"
-#include "MessageBox.h"
+#include "Cp932.h"
+#include "Fonts.h"
+#include "Platform.h"
 #include "Unit2.h"
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
-  setupUi(this);
-  ApplicationEvents1 = new TApplicationEvents(this);
-  ApplicationEvents1->setObjectName(QStringLiteral("ApplicationEvents1"));
-  ApplicationEvents1->OnHint = Handler(&TForm1::StatusBar1Hint);
-  OnClick(Button1, Handler(&TForm1::Button1Click));
-  OnClick(Button2, Handler(&TForm1::Button2Click));
-  OnClick(About1, Handler(&TForm1::HelpContextAction1Execute));
-  OnClick(ToolButton9, Handler(&TForm1::HelpContextAction1Execute));
-  OnExecute(HelpContextAction1, Handler(&TForm1::HelpContextAction1Execute));
-  Loaded();
+QString FromCp932(std::string_view bytes) {
+  const std::string utf8 = horone::DecodeCp932(bytes);
+  return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-void TForm1::StatusBar1Hint(TObject* /*Sender*/) {
-  StatusBar1->SimpleText = Application->Hint;
+std::string ToCp932(const QString& text) {
+  // An unpaired surrogate leaves toUtf8() as a replacement, then "?".
+  const QByteArray utf8 = text.toUtf8();
+  return horone::EncodeCp932(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 namespace {
@@ -43,23 +46,60 @@ TRowFields ResultFields(TForm1& form) {
           form.Edit12, form.Edit14, form.Edit16, form.Edit18, form.Edit20};
 }
 
+// A result field's background: the window colour when it shows a result,
+// the light colour of 3D elements when blank.
+constexpr QPalette::ColorRole kShownRole = QPalette::Base;
+constexpr QPalette::ColorRole kBlankRole = QPalette::Midlight;
+
+constexpr int kHintHidePause = 2500;  // ms
+
+}  // namespace
+
+QMessageBox::StandardButton AskBox(const QString& caption, const QString& text,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton) {
+  const QPointer<QWidget> previous = QApplication::activeWindow();
+  QMessageBox::StandardButton answer = QMessageBox::NoButton;
+  {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, buttons);
+    box.setWindowModality(Qt::NonModal);
+    box.setWindowFlags(kDialogFrameFlags);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    if (buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
+    FrameWindow(&box, true);  // QMessageBox fixes its own size
+    QEventLoop loop;
+    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    loop.exec();
+    if (QAbstractButton* clicked = box.clickedButton()) answer = box.standardButton(clicked);
+  }
+  // The window that was active before takes over again.
+  if (previous && previous->isVisible()) previous->activateWindow();
+  return answer;
+}
+
+namespace {
+
 // The Convert command's row operations on the real fields.
 class TFieldRows : public horone::TRowOperations {
  public:
   explicit TFieldRows(TForm1& form) : inputs_(InputFields(form)), results_(ResultFields(form)) {}
 
-  std::string ReadInput(int row) override { return inputs_.at(row - 1)->Text; }
+  std::string ReadInput(int row) override { return ToCp932(inputs_.at(row - 1)->text()); }
 
   void SetResultColor(int row, horone::TResultColor color) override {
-    results_.at(row - 1)->Color = color == horone::rcShown ? clWindow : cl3DLight;
+    results_.at(row - 1)->SetBaseRole(color == horone::rcShown ? kShownRole : kBlankRole);
   }
 
   void SetResultText(int row, std::string_view text) override {
-    results_.at(row - 1)->Text = std::string(text);
+    results_.at(row - 1)->setText(FromCp932(text));
   }
 
   void ShowTableMissing(std::string_view text, std::string_view caption) override {
-    MessageBoxA(nullptr, std::string(text).c_str(), std::string(caption).c_str(), MB_OK);
+    AskBox(FromCp932(caption), FromCp932(text), QMessageBox::Ok, QMessageBox::Ok);
   }
 
  private:
@@ -69,38 +109,143 @@ class TFieldRows : public horone::TRowOperations {
 
 }  // namespace
 
-void TForm1::Button1Click(TObject* /*Sender*/) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMinimizeButtonHint);
+  setBackgroundRole(QPalette::Button);
+  // Menu and status bar in the system's font.
+  MainMenu1->setFont(QApplication::font(MainMenu1));
+  StatusBar1->setFont(QApplication::font(StatusBar1));
+  for (TEdit* result : ResultFields(*this)) result->SetBaseRole(kBlankRole);
+  FitToFont(centralwidget);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  FrameWindow(this, true);
+  layout()->activate();
+  CentreOnScreen(this);
+
+  // Commands: menu entries and tool buttons share the actions.
+  const std::pair<QToolButton*, QAction*> tools[] = {
+      {ToolButton1, FileExit1}, {ToolButton3, EditUndo1},  {ToolButton4, EditCut1},
+      {ToolButton5, EditCopy1}, {ToolButton6, EditPaste1}, {ToolButton7, EditDelete1},
+      {ToolButton9, HelpContextAction1}};
+  for (const auto& [button, action] : tools) {
+    button->setDefaultAction(action);
+    // Shown as its picture only: its name is the caption without access key.
+    static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)"));
+    button->setAccessibleName(QString(action->text()).remove(accessKey));
+  }
+  // Tooltips stay for 2.5 s.
+  for (QWidget* control : findChildren<QWidget*>())
+    if (!control->toolTip().isEmpty()) control->setToolTipDuration(kHintHidePause);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(HelpContextAction1, &QAction::triggered, this, &TForm1::HelpContextAction1Execute);
+  connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+  const auto onTarget = [this](auto command) {
+    return [this, command] {
+      if (QLineEdit* edit = TargetEdit()) command(edit);
+    };
+  };
+  connect(EditUndo1, &QAction::triggered, this, onTarget([](QLineEdit* edit) {
+            if (!edit->isReadOnly()) edit->undo();
+          }));
+  connect(EditCut1, &QAction::triggered, this, onTarget([](QLineEdit* edit) {
+            if (!edit->isReadOnly()) edit->cut();
+          }));
+  connect(EditCopy1, &QAction::triggered, this, onTarget([](QLineEdit* edit) { edit->copy(); }));
+  connect(EditPaste1, &QAction::triggered, this, onTarget([](QLineEdit* edit) {
+            if (auto* field = qobject_cast<TEdit*>(edit))
+              field->Paste();
+            else if (!edit->isReadOnly())
+              edit->paste();
+          }));
+  connect(EditDelete1, &QAction::triggered, this, onTarget([](QLineEdit* edit) {
+            if (!edit->isReadOnly() && edit->hasSelectedText()) edit->del();
+          }));
+
+  // The edit commands' enabled state follows the focus, the fields'
+  // selection, text and undo, and the clipboard.
+  for (TEdit* field : findChildren<TEdit*>()) {
+    connect(field, &QLineEdit::selectionChanged, this, &TForm1::UpdateEditActions);
+    connect(field, &QLineEdit::textChanged, this, &TForm1::UpdateEditActions);
+  }
+  connect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
+  const auto readClipboard = [this] {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    clipboardHasText_ = data && data->hasText();
+    UpdateEditActions();
+  };
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, readClipboard);
+  readClipboard();
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+  StatusBar1Hint(static_cast<QStatusTipEvent*>(event)->tip());
+  return true;
+}
+
+void TForm1::StatusBar1Hint(const QString& hint) {
+  if (hint.isEmpty())
+    StatusBar1->clearMessage();
+  else
+    StatusBar1->showMessage(hint);
+}
+
+QLineEdit* TForm1::TargetEdit() const {
+  QWidget* focus = focusWidget();
+  if (focus && focus == menuWidget()) return menuTarget_;
+  return qobject_cast<QLineEdit*>(focus);
+}
+
+void TForm1::FocusChanged(QWidget* old, QWidget* now) {
+  if (now && now->window() == this) {
+    if (now != menuWidget())
+      menuTarget_ = nullptr;
+    else if (old && old->window() == this && old != now)
+      // Alt, Alt+letter or F10: the field that had the keyboard stays the
+      // target.
+      menuTarget_ = qobject_cast<QLineEdit*>(old);
+  }
+  UpdateEditActions();
+}
+
+void TForm1::UpdateEditActions() {
+  const QLineEdit* edit = TargetEdit();
+  const bool selected = edit && edit->hasSelectedText();
+  EditUndo1->setEnabled(edit && edit->isUndoAvailable());
+  EditCut1->setEnabled(selected);
+  EditCopy1->setEnabled(selected);
+  EditDelete1->setEnabled(selected);
+  EditPaste1->setEnabled(edit && clipboardHasText_);
+}
+
+void TForm1::Button1Click() {
   TFieldRows rows(*this);
   horone::ConvertRows(rows);
 }
 
-namespace {
-
-// すべてのデータをクリアします！よろしいですか？
-constexpr char kResetText[] =
-    "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xF0\x83\x4E\x83\x8A"
-    "\x83\x41\x82\xB5\x82\xDC\x82\xB7\x81\x49\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5"
-    "\x82\xB7\x82\xA9\x81\x48";
-constexpr char kResetCaption[] = "\x8A\x6D\x94\x46";  // 確認
-
-}  // namespace
-
-void TForm1::Button2Click(TObject* /*Sender*/) {
-  if (MessageBoxA(nullptr, kResetText, kResetCaption, MB_YESNO) != IDYES) return;
-  for (TEdit* input : InputFields(*this)) input->Text = "";
+void TForm1::Button2Click() {
+  if (AskBox(QStringLiteral("確認"), QStringLiteral("すべてのデータをクリアします！よろしいですか？"),
+             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+    return;
+  for (TEdit* input : InputFields(*this)) input->setText(QString());
   for (TEdit* result : ResultFields(*this)) {
-    result->Color = cl3DLight;
-    result->Text = "";
+    result->SetBaseRole(kBlankRole);
+    result->setText(QString());
   }
-  ActiveControl = Edit1;
+  Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::HelpContextAction1Execute(TObject* /*Sender*/) {
-  TAboutBox* box = new TAboutBox(Application);
+void TForm1::HelpContextAction1Execute() {
+  auto* box = new TAboutBox(this);
   AboutBox = box;
   QPointer<TAboutBox> alive(box);
-  box->ShowModal();
-  // A closed box is never shown again: free it now rather than at exit.
+  box->exec();
+  activateWindow();
+  // A closed box is never shown again: free it now.
   if (AboutBox == box) AboutBox = nullptr;
   delete alive.data();
 }

@@ -1,8 +1,20 @@
 #include "Unit2.h"
 
+#include "Application.h"
+#include "Fonts.h"
+#include "Platform.h"
+
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setupUi(this);
-  Loaded();
+  // The program's picture, its double-size form where pixels are halves.
+  ProgramIcon->setPixmap(QIcon(QStringLiteral(":/images/horone32.xpm"))
+                             .pixmap(ProgramIcon->size(), devicePixelRatio()));
+  setWindowFlags(kDialogFrameFlags);
+  setBackgroundRole(QPalette::Button);
+  FitToFont(centralwidget);
+  FrameWindow(this, true);
+  layout()->activate();
+  CentreOnScreen(this);
 }

@@ -1,14 +1,15 @@
 // The About box: program icon, name, version and notes, with one OK button.
 #pragma once
 
-#include "Platform.h"
+#include <QDialog>
+
 #include "ui_Unit2.h"
 
-class TAboutBox : public TForm, public Ui::TAboutBox {
+class TAboutBox : public QDialog, public Ui::TAboutBox {
   Q_OBJECT
 
  public:
-  explicit TAboutBox(TComponent* Owner);
+  explicit TAboutBox(QWidget* parent = nullptr);
 };
 
 extern TAboutBox* AboutBox;

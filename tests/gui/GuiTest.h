@@ -8,19 +8,22 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-#include "MessageBox.h"
+#include "Application.h"
+#include "Paste.h"
 #include "Platform.h"
 #include "TableDir.h"
 #include "Unit1.h"
 
-// Runs the event loop until it is about to wait: the application's idle
-// moment, at which hints and action states are brought up to date.
+// Runs the event loop until it is about to wait: whatever was posted has
+// been handled.
 inline void RunUntilIdle() {
   QEventLoop loop;
   const auto connection =
@@ -53,39 +56,89 @@ class TTableFolder {
 inline const QString kDb1 = QStringLiteral("2010,平成22\n");
 inline const QString kDb2 = QStringLiteral("平成22,2010\n");
 
-// Answers every message box without showing it and records what was asked.
-class TBoxRecorder {
+// The message boxes as the tests name them: buttons and answers.
+constexpr unsigned MB_OK = 0;
+constexpr unsigned MB_YESNO = 4;
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+enum TMessageBoxKind {
+  mkMessage,    // the program's own box: no icon, not modal
+  mkException,  // the standard exception display: error icon, OK, modal
+};
+
+// A box as it was shown.
+struct TMessageBoxRequest {
+  TMessageBoxKind kind = mkMessage;
+  QString text;
+  QString caption;
+  unsigned type = MB_OK;
+};
+
+inline TMessageBoxRequest RequestOf(const QMessageBox* box) {
+  TMessageBoxRequest request;
+  request.kind = box->icon() == QMessageBox::Critical ? mkException : mkMessage;
+  request.text = box->text();
+  request.caption = box->windowTitle();
+  request.type = box->button(QMessageBox::Yes) ? MB_YESNO : MB_OK;
+  return request;
+}
+
+// Answers every message box as soon as it is shown (Yes/No with `answer`,
+// any other with its OK) and records what was asked.
+class TBoxRecorder : public QObject {
  public:
-  explicit TBoxRecorder(int answer = IDOK) : answer_(answer) {
-    previous_ = SetMessageBoxHook([this](const TMessageBoxRequest& request) {
-      requests.push_back(request);
-      if (onShow) onShow(request);
-      return request.type == MB_YESNO ? answer_ : IDOK;
-    });
-  }
-  ~TBoxRecorder() { SetMessageBoxHook(std::move(previous_)); }
+  explicit TBoxRecorder(int answer = IDOK) : answer_(answer) { qApp->installEventFilter(this); }
+  ~TBoxRecorder() override { qApp->removeEventFilter(this); }
   TBoxRecorder(const TBoxRecorder&) = delete;
   TBoxRecorder& operator=(const TBoxRecorder&) = delete;
 
   std::vector<TMessageBoxRequest> requests;
-  std::function<void(const TMessageBoxRequest&)> onShow;  // runs while "shown"
+  std::function<void(const TMessageBoxRequest&)> onShow;  // runs while shown
+  // Chooses the answer while the box is shown, in place of `answer`.
+  std::function<int(const TMessageBoxRequest&)> answerBy;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (!box || event->type() != QEvent::Show || box->property("recorded").toBool())
+      return false;
+    box->setProperty("recorded", true);
+    QPointer<QMessageBox> shown(box);
+    QTimer::singleShot(0, this, [this, shown] {
+      if (!shown) return;
+      const TMessageBoxRequest request = RequestOf(shown);
+      requests.push_back(request);
+      if (onShow) onShow(request);
+      const int answer = answerBy ? answerBy(request) : answer_;
+      if (!shown) return;
+      QAbstractButton* button = request.type == MB_YESNO
+          ? shown->button(answer == IDYES ? QMessageBox::Yes : QMessageBox::No)
+          : shown->button(QMessageBox::Ok);
+      if (button) button->click();
+      // As a window manager does, the main window is active again.
+      QTimer::singleShot(0, [] {
+        if (Form1 && Form1->isVisible()) QApplication::setActiveWindow(Form1);
+      });
+    });
+    return false;
+  }
 
  private:
   int answer_;
-  TMessageBoxHook previous_;
 };
 
 // The main window as the program shows it at start, active and idle; the
 // caller checks the result (QVERIFY(OpenMainWindow())).
 inline bool OpenMainWindow() {
-  Application->CreateForm(&Form1);
+  Form1 = new TForm1;
   Form1->show();
   QApplication::setActiveWindow(Form1);
   if (!QTest::qWaitForWindowActive(Form1)) return false;
   RunUntilIdle();
   return true;
 }
-
 inline void CloseMainWindow() {
   delete Form1;
   Form1 = nullptr;
@@ -133,7 +186,28 @@ inline TEdit* Field(int number) {
   return Form1->findChild<TEdit*>(QStringLiteral("Edit%1").arg(number));
 }
 
-inline QString TextOf(TEdit* edit) { return FromCp932(std::string(edit->Text)); }
+inline QString TextOf(TEdit* edit) { return edit->text(); }
+
+// The system colours the window uses: the face of 3D elements (the forms'
+// background), the window background (a result shown), its light colour (a
+// result field blank).
+enum TColor { clBtnFace, clWindow, cl3DLight };
+
+inline QPalette::ColorRole ColorRole(TColor color) {
+  switch (color) {
+    case clBtnFace: return QPalette::Button;
+    case clWindow: return QPalette::Base;
+    case cl3DLight: return QPalette::Midlight;
+  }
+  return QPalette::Base;
+}
+
+// The system colour a field's background is.
+inline TColor ColorOf(const TEdit* edit) {
+  for (TColor color : {clBtnFace, clWindow, cl3DLight})
+    if (edit->BaseRole() == ColorRole(color)) return color;
+  return clBtnFace;
+}
 
 // The palette colour a system colour stands for.
 inline QColor SystemColor(TColor color) {
@@ -146,9 +220,8 @@ inline QColor SystemColor(TColor color) {
   int main(int argc, char** argv) {                                  \
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))              \
       qputenv("QT_QPA_PLATFORM", "offscreen");                       \
-    QApplication app(argc, argv);                                    \
-    Application->Initialize();                                       \
-    Application->Title = QStringLiteral("ホロネ");                   \
+    TApplication app(argc, argv);                                    \
+    app.Title = QStringLiteral("ホロネ");                            \
     TestClass test;                                                  \
     return QTest::qExec(&test, argc, argv);                          \
   }

@@ -43,7 +43,7 @@ TOpening WithAboutBox(const std::function<void()>& open,
     QPointer<TAboutBox> box = AboutBox;
     opening.seen = box && box->isVisible();
     const auto closeLeftOver = qScopeGuard([&] {
-      if (box && box->GetModalResult() == mrNone) {
+      if (box && box->isVisible()) {
         opening.leftOpen = true;
         box->close();
       }
@@ -102,7 +102,7 @@ class TestAbout : public QObject {
   // the focus on OK; OK closes it, the box is freed and AboutBox cleared.
   void opens_data() {
     QTest::addColumn<QString>("entry");
-    QTest::newRow("Help menu About1") << "About1";
+    QTest::newRow("Help menu entry") << "Help1";
     QTest::newRow("toolbar ToolButton9") << "ToolButton9";
     QTest::newRow("action HelpContextAction1") << "HelpContextAction1";
   }
@@ -114,6 +114,8 @@ class TestAbout : public QObject {
         [&] {
           if (entry == u"ToolButton9")
             ClickInWindow(Form1->ToolButton9);
+          else if (entry == u"Help1")
+            Form1->Help1->actions().constFirst()->trigger();
           else
             Form1->findChild<QAction*>(entry)->trigger();
         },
@@ -139,7 +141,7 @@ class TestAbout : public QObject {
   void content() {
     const TOpening opening = WithAboutBox([] { Form1->HelpContextAction1->trigger(); }, [](TAboutBox* box) {
       QCOMPARE(box->windowTitle(), QStringLiteral("バージョン情報"));
-      QCOMPARE(box->centralWidget()->size(), QSize(312, 228));
+      QCOMPARE(box->centralwidget->size(), QSize(312, 228));
       QCOMPARE(box->size(), QSize(312, 228));  // no menu or status bar
       QCOMPARE(box->minimumSize(), box->maximumSize());
       const Qt::WindowFlags flags = box->windowFlags();
@@ -209,7 +211,7 @@ class TestAbout : public QObject {
   void openedTwice() {
     TAboutContent first;
     QPointer<TAboutBox> firstBox;
-    const TOpening one = WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
+    const TOpening one = WithAboutBox([] { Form1->HelpContextAction1->trigger(); }, [&](TAboutBox* box) {
       first = TAboutContent::Of(box);
       firstBox = box;
       box->setProperty("touched", true);
@@ -219,7 +221,7 @@ class TestAbout : public QObject {
     QVERIFY(one.seen && !one.leftOpen);
     QVERIFY(firstBox.isNull());
 
-    const TOpening two = WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
+    const TOpening two = WithAboutBox([] { Form1->HelpContextAction1->trigger(); }, [&](TAboutBox* box) {
       QCOMPARE(AboutBox, box);
       QVERIFY(!box->property("touched").isValid());
       const TAboutContent second = TAboutContent::Of(box);
@@ -231,18 +233,18 @@ class TestAbout : public QObject {
     QVERIFY(two.seen && !two.leftOpen);
   }
 
-  // Esc leaves the box open; Enter, Space, OK and the title bar's close
-  // close it, and leave the program in the same state.
+  // Esc closes the box as OK does, and so do Enter, Space and the title
+  // bar's close, leaving the program in the same state.
   void closing_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<int>("result");
-    QTest::newRow("Esc") << "Esc" << false << int(mrNone);
-    QTest::newRow("Enter (Return)") << "Return" << true << int(mrOk);
-    QTest::newRow("Enter (keypad)") << "Enter" << true << int(mrOk);
-    QTest::newRow("Space") << "Space" << true << int(mrOk);
-    QTest::newRow("OK button") << "OK" << true << int(mrOk);
-    QTest::newRow("title bar close") << "close" << true << int(mrCancel);
+    QTest::newRow("Esc") << "Esc" << true << int(QDialog::Rejected);
+    QTest::newRow("Enter (Return)") << "Return" << true << int(QDialog::Accepted);
+    QTest::newRow("Enter (keypad)") << "Enter" << true << int(QDialog::Accepted);
+    QTest::newRow("Space") << "Space" << true << int(QDialog::Accepted);
+    QTest::newRow("OK button") << "OK" << true << int(QDialog::Accepted);
+    QTest::newRow("title bar close") << "close" << true << int(QDialog::Rejected);
   }
 
   void closing() {
@@ -259,8 +261,8 @@ class TestAbout : public QObject {
       if (how == u"OK") ClickInWindow(box->OKButton);
       if (how == u"close") box->close();
       RunUntilIdle();
-      QCOMPARE(box->GetModalResult(), result);
-      if (!closes) QVERIFY(box->isVisible());
+      QCOMPARE(box->result(), result);
+      QCOMPARE(box->isVisible(), !closes);
     });
     QVERIFY(opening.seen);
     QCOMPARE(opening.leftOpen, !closes);
@@ -280,7 +282,7 @@ class TestAbout : public QObject {
   // toolbar, fields and menu keys.
   void mainWindowBlocked() {
     TBoxRecorder boxes(IDNO);
-    const TOpening opening = WithAboutBox([] { Form1->About1->trigger(); }, [&](TAboutBox* box) {
+    const TOpening opening = WithAboutBox([] { Form1->HelpContextAction1->trigger(); }, [&](TAboutBox* box) {
       ClickInWindow(Form1->Button2);
       ClickInWindow(Form1->ToolButton9);
       ClickInWindow(Form1->Edit3);

@@ -1,5 +1,6 @@
-// Bad input on the real window: a 1 MB paste and text that code page 932
-// cannot hold, each converted without harm to the fields or the tables.
+// Bad input on the real window: a 1 MB paste (cut at the field's bound) and
+// text that code page 932 cannot hold, each converted without harm to the
+// fields or the tables.
 #include <QClipboard>
 #include <QCryptographicHash>
 
@@ -32,20 +33,21 @@ class TestBadInput : public QObject {
   }
 
   void convert_data() {
-    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("pasted");
     QTest::newRow("1 MB paste") << QString(1 << 20, QLatin1Char('2'));
-    QTest::newRow("1 MB paste of a found year first") << QStringLiteral("2010") + QString(1 << 20, QLatin1Char(' '));
+    QTest::newRow("1 MB paste of a found year first") << QStringLiteral("2010") + QString(1 << 20, QLatin1Char('0'));
     QTest::newRow("emoji") << QStringLiteral("😀");
     QTest::newRow("year and emoji") << QStringLiteral("2010😀");
     QTest::newRow("unpaired surrogate") << QString(QChar(0xD800));
   }
 
   // Row 1 gets the bad input by paste, row 2 a good one: row 1 is an error,
-  // row 2 converts, the input stays as typed and the tables are untouched.
+  // row 2 converts, the input stays as pasted and the tables are untouched.
   void convert() {
-    QFETCH(QString, input);
+    QFETCH(QString, pasted);
+    const QString input = pasted.left(TEdit::kFieldLength);
     const QByteArray before = TablesDigest();
-    QGuiApplication::clipboard()->setText(input);
+    QGuiApplication::clipboard()->setText(pasted);
     QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Form1->Edit1->text(), input);
@@ -55,7 +57,7 @@ class TestBadInput : public QObject {
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(int(boxes.requests.size()), 0);
     QCOMPARE(Form1->Edit2->text(), QStringLiteral("エラー"));
-    QCOMPARE(Form1->Edit2->GetColor(), clWindow);
+    QCOMPARE(ColorOf(Form1->Edit2), clWindow);
     QCOMPARE(Form1->Edit4->text(), QStringLiteral("2010"));
     QCOMPARE(Form1->Edit1->text(), input);
     QCOMPARE(TablesDigest(), before);

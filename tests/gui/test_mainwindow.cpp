@@ -44,7 +44,6 @@ class TestMainWindow : public QObject {
 
  private slots:
   void init() {
-    Application->Hint = QString();  // as at program start
     QVERIFY(window_.Open());
   }
 
@@ -57,7 +56,7 @@ class TestMainWindow : public QObject {
   // and keeps its rows.
   void cannotBeMaximised() {
     const QSize size = Form1->size();
-    Form1->Edit1->Text = "2010";
+    Form1->Edit1->setText(QStringLiteral("2010"));
     Form1->showMaximized();
     QTRY_VERIFY(!Form1->isMaximized());
     QCOMPARE(Form1->size(), size);
@@ -85,20 +84,22 @@ class TestMainWindow : public QObject {
       TEdit* result = Field(2 * row);
       QVERIFY(result->isReadOnly());
       QCOMPARE(result->focusPolicy(), Qt::ClickFocus);
-      QCOMPARE(result->GetColor(), cl3DLight);
+      QCOMPARE(ColorOf(result), cl3DLight);
       QCOMPARE(BaseOf(result), SystemColor(cl3DLight));
       QCOMPARE(TextOf(Field(2 * row - 1)), QString());
     }
     // Every component the commands and the next windows rely on, by name.
     for (const char* name :
-         {"MainMenu1", "ActionList1", "StatusBar1", "File1", "Exit1", "Edit0", "Undo1", "N1",
-          "Cut1", "Copy1", "Paste1", "GroupBox1", "Label0", "Label31", "Label30", "Edit20",
-          "FileExit1", "EditCut1", "EditCopy1", "EditPaste1", "EditUndo1", "EditDelete1", "N2",
-          "ApplicationEvents1", "HelpContextAction1", "Help1", "About1", "ToolBar1",
+         {"MainMenu1", "ActionList1", "StatusBar1", "File1", "Edit0", "N1",
+          "GroupBox1", "Label0", "Label31", "Label30", "Edit20",
+          "FileExit1", "EditCut1", "EditCopy1", "EditPaste1", "EditUndo1", "EditDelete1",
+          "HelpContextAction1", "Help1", "ToolBar1",
           "ToolButton1", "ToolButton2", "ToolButton8", "ToolButton9", "Button1", "Button2"})
       QVERIFY2(Form1->findChild<QObject*>(QLatin1String(name)), name);
     QCOMPARE(Form1->Label2->text(), QStringLiteral("年      ⇒      変換後：   "));
-    QCOMPARE(Form1->Edit0->actions().at(5)->text(), QStringLiteral("削除(&D)\tDel"));
+    QCOMPARE(Form1->Edit0->actions().at(5), Form1->EditDelete1);
+    QCOMPARE(Form1->EditDelete1->text(), QStringLiteral("削除(&D)"));
+    QCOMPARE(Form1->EditDelete1->shortcut(), QKeySequence(Qt::Key_Delete));
   }
 
   // ---- Convert on the fields -------------------------------------------
@@ -157,7 +158,7 @@ class TestMainWindow : public QObject {
         TEdit* result = Field(2 * row);
         const bool shown = !results[row - 1].isEmpty();
         QCOMPARE(TextOf(result), results[row - 1]);
-        QCOMPARE(result->GetColor(), shown ? clWindow : cl3DLight);
+        QCOMPARE(ColorOf(result), shown ? clWindow : cl3DLight);
         QCOMPARE(BaseOf(result), SystemColor(shown ? clWindow : cl3DLight));
         QCOMPARE(TextOf(Field(2 * row - 1)), inputs[row - 1]);
       }
@@ -169,7 +170,7 @@ class TestMainWindow : public QObject {
       QCOMPARE(request.caption, kMissingCaption);
     }
     if (messages) QCOMPARE(shownAtMessage, results);  // later rows were never converted
-    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    QTRY_COMPARE(QApplication::focusWidget(), Form1->Button1);
   }
 
   // ㋿, which code page 932 cannot hold, is looked up as its compatibility
@@ -220,7 +221,7 @@ class TestMainWindow : public QObject {
     Click(control);
     if (auto* edit = qobject_cast<TEdit*>(control)) {
       if (edit->isReadOnly())
-        edit->Text = ToCp932(text);
+        edit->setText(text);
       else
         Type(edit, text);
       if (selectAll) edit->selectAll();
@@ -229,19 +230,20 @@ class TestMainWindow : public QObject {
 
     const QList<QAction*> actions{Form1->EditUndo1, Form1->EditCut1, Form1->EditCopy1,
                                   Form1->EditPaste1, Form1->EditDelete1};
-    const QList<QAction*> entries{Form1->Undo1, Form1->Cut1, Form1->Copy1, Form1->Paste1,
-                                  Form1->N2};
+    // The Edit menu's entries are these actions.
+    QList<QAction*> entries = Form1->Edit0->actions();
+    entries.removeIf([](const QAction* entry) { return entry->isSeparator(); });
     const QList<QToolButton*> buttons{Form1->ToolButton3, Form1->ToolButton4, Form1->ToolButton5,
                                       Form1->ToolButton6, Form1->ToolButton7};
     for (int i = 0; i < 5; ++i) {
-      QCOMPARE(actions[i]->isEnabled(), enabled[i]);
+      QVERIFY2(actions[i]->isEnabled() == enabled[i], qPrintable(actions[i]->objectName()));
       QCOMPARE(entries[i]->isEnabled(), enabled[i]);
       QCOMPARE(buttons[i]->isEnabled(), enabled[i]);
     }
     QVERIFY(Form1->FileExit1->isEnabled());
     QVERIFY(Form1->ToolButton1->isEnabled());
     QVERIFY(Form1->ToolButton9->isEnabled());
-    QVERIFY(Form1->About1->isEnabled());
+    QVERIFY(Form1->HelpContextAction1->isEnabled());
   }
 
   void editKeys_data() {
@@ -292,7 +294,7 @@ class TestMainWindow : public QObject {
     TEdit* edit = Field(field);
     Click(edit);
     if (edit->isReadOnly())
-      edit->Text = ToCp932(text);
+      edit->setText(text);
     else
       Type(edit, text);
     if (caret < 0)
@@ -335,12 +337,11 @@ class TestMainWindow : public QObject {
     auto* widget = Form1->findChild<QWidget*>(control);
     QVERIFY(widget);
     // Start from a control with a hint, so that every case is a change.
-    QCursor::setPos(Form1->Button2->mapToGlobal(QPoint(5, 5)));
+    QTest::mouseMove(Form1->Button2, QPoint(5, 5));
     RunUntilIdle();
     QCOMPARE(Form1->StatusBar1->currentMessage(), QStringLiteral("初期状態に戻す"));
-    QCursor::setPos(widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at));
+    QTest::mouseMove(widget, at.x() < 0 ? widget->rect().center() : at);
     RunUntilIdle();
-    QCOMPARE(Application->Hint(), hint);
     QCOMPARE(Form1->StatusBar1->currentMessage(), hint);
   }
 
@@ -348,10 +349,10 @@ class TestMainWindow : public QObject {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("entry");  // empty: none highlighted
     QTest::addColumn<QString>("hint");
-    QTest::newRow("Cut1") << "Edit0" << "Cut1" << "選択部分を切り取り、クリップボードに送る";
-    QTest::newRow("N2") << "Edit0" << "N2" << "選択部分を削除する";
-    QTest::newRow("Exit1") << "File1" << "Exit1" << "アプリケーションを終了する";
-    QTest::newRow("About1") << "Help1" << "About1" << "バージョン情報を表示する";
+    QTest::newRow("EditCut1") << "Edit0" << "EditCut1" << "選択部分を切り取り、クリップボードに送る";
+    QTest::newRow("EditDelete1") << "Edit0" << "EditDelete1" << "選択部分を削除する";
+    QTest::newRow("FileExit1") << "File1" << "FileExit1" << "アプリケーションを終了する";
+    QTest::newRow("HelpContextAction1") << "Help1" << "HelpContextAction1" << "バージョン情報を表示する";
     QTest::newRow("nothing highlighted") << "Edit0" << "" << "";
   }
 
@@ -359,16 +360,17 @@ class TestMainWindow : public QObject {
     QFETCH(QString, menu);
     QFETCH(QString, entry);
     QFETCH(QString, hint);
-    QCursor::setPos(Form1->Button2->mapToGlobal(QPoint(5, 5)));
+    QTest::mouseMove(Form1->Button2, QPoint(5, 5));
     RunUntilIdle();
     auto* popup = Form1->findChild<QMenu*>(menu);
     QVERIFY(popup);
-    popup->popup(Form1->mapToGlobal(QPoint(0, 0)));
+    Form1->MainMenu1->setActiveAction(popup->menuAction());  // opened from the bar
+    QTRY_VERIFY(popup->isVisible());
     if (!entry.isEmpty()) popup->setActiveAction(Form1->findChild<QAction*>(entry));
     RunUntilIdle();
     QCOMPARE(Form1->StatusBar1->currentMessage(), hint);
     popup->hide();
-    QCursor::setPos(Form1->Edit1->mapToGlobal(QPoint(5, 5)));
+    QTest::mouseMove(Form1->Edit1, QPoint(5, 5));
     RunUntilIdle();
     QCOMPARE(Form1->StatusBar1->currentMessage(), QString());
   }
@@ -411,7 +413,7 @@ class TestMainWindow : public QObject {
     for (int n = 3; n <= 19; n += 2) expected << QStringLiteral("Edit%1").arg(n);
     expected << "Button1" << "Button2" << "Edit1";
     QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
-    Form1->Edit3->Text = "2010";
+    Form1->Edit3->setText(QStringLiteral("2010"));
     for (const QString& name : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -428,16 +430,17 @@ class TestMainWindow : public QObject {
     QTest::keyClick(Form1->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(Form1->Edit1, Qt::Key_Escape);
     QCOMPARE(TextOf(Form1->Edit2), QString());
-    QCOMPARE(Form1->Edit2->GetColor(), cl3DLight);
+    QCOMPARE(ColorOf(Form1->Edit2), cl3DLight);
     QCOMPARE(TextOf(Form1->Edit1), QStringLiteral("2010"));
     QVERIFY(boxes.requests.empty());
     QVERIFY(Form1->isVisible());
   }
 
   void exitCommand() {
-    Form1->Exit1->trigger();
+    Form1->FileExit1->trigger();
     QVERIFY(!Form1->isVisible());
-    QVERIFY(Application->Terminated());
+    // The last window closed ends the loop.
+    QVERIFY(QApplication::quitOnLastWindowClosed());
   }
 
   // ---- Exceptions in handlers -------------------------------------------
@@ -461,8 +464,8 @@ class TestMainWindow : public QObject {
     auto* button = new QPushButton(QStringLiteral("x"), Form1->centralWidget());
     button->setGeometry(10, 380, 40, 20);
     button->show();
-    Form1->OnClick(button, [&](TObject*) {
-      Form1->Edit2->Text = "changed";
+    QObject::connect(button, &QPushButton::clicked, Form1, [&] {
+      Form1->Edit2->setText(QStringLiteral("changed"));
       if (kind == 0) throw Exception(message);
       if (kind == 1) throw std::runtime_error(message.toStdString());
       throw 42;

@@ -24,8 +24,8 @@ QMenu* AltKey(Qt::Key key) {
 // Enabled state of undo, cut, copy, paste, delete: the menu entries, the
 // toolbar buttons and the actions must agree.
 QList<bool> EditCommandsEnabled() {
-  const QList<QAction*> entries{Form1->Undo1, Form1->Cut1, Form1->Copy1, Form1->Paste1,
-                                Form1->N2};
+  QList<QAction*> entries = Form1->Edit0->actions();  // the Edit menu's entries
+  entries.removeIf([](const QAction* entry) { return entry->isSeparator(); });
   const QList<QToolButton*> buttons{Form1->ToolButton3, Form1->ToolButton4, Form1->ToolButton5,
                                     Form1->ToolButton6, Form1->ToolButton7};
   const QList<QAction*> actions{Form1->EditUndo1, Form1->EditCut1, Form1->EditCopy1,
@@ -122,7 +122,7 @@ class TestMenuKeys : public QObject {
 
     QMenu* menu = AltKey(Qt::Key_E);
     QCOMPARE(menu, Form1->Edit0);
-    QVERIFY(Form1->Copy1->isEnabled());
+    QVERIFY(Form1->EditCopy1->isEnabled());
     QTest::keyClick(menu, Qt::Key_C);
     RunUntilIdle();
     QCOMPARE(ClipboardText(), QStringLiteral("平成22"));

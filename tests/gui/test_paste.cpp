@@ -115,11 +115,12 @@ class TestPaste : public QObject {
       QTimer::singleShot(0, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        // The entry with Ctrl+V, as the user sees it.
+        // The paste entry, by its caption as the user sees it (Qt leaves out
+        // its Ctrl+V while the window's Paste command has that shortcut).
+        const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
         QAction* paste = nullptr;
         for (QAction* entry : menu->actions())
-          if (entry->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
-            paste = entry;
+          if (entry->text().startsWith(caption)) paste = entry;
         QVERIFY(paste);
         paste->trigger();
         menu->close();
@@ -133,7 +134,7 @@ class TestPaste : public QObject {
 
   // A result field takes no paste, by any way; the rows keep their texts.
   void resultFieldUnchanged() {
-    Form1->Edit2->Text = ToCp932(QStringLiteral("平成22"));
+    Form1->Edit2->setText(QStringLiteral("平成22"));
     Form1->Edit2->setFocus();
     Form1->Edit2->setCursorPosition(0);
     QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n3"));

@@ -18,7 +18,7 @@ namespace {
 // The window shown and mapped; a compositor without a seat never makes it
 // active.
 bool ShowMainWindow() {
-  Application->CreateForm(&Form1);
+  Form1 = new TForm1;
   Form1->show();
   return QTest::qWaitForWindowExposed(Form1);
 }
@@ -112,7 +112,7 @@ class TestWayland : public QObject {
   }
 
   void minimiseButton() {
-    Form1->Edit1->Text = "2010";
+    Form1->Edit1->setText(QStringLiteral("2010"));
     TTitleBar* bar = TitleBarOf(Form1);
     QVERIFY(bar);
     // xdg-shell reports no minimised state back: the request is what shows.
@@ -121,18 +121,18 @@ class TestWayland : public QObject {
     QVERIFY(!states.isEmpty());
     QCOMPARE(states[0][0].value<Qt::WindowState>(), Qt::WindowMinimized);
     QTest::qWait(500);
-    QCOMPARE(std::string(Form1->Edit1->Text), "2010");
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("2010"));
   }
 
   // The program goes on with its rows, at its own size.
   void maximiseRequestKeepsRows() {
     const QSize size = Form1->size();
-    Form1->Edit1->Text = "2010";
-    Form1->Edit19->Text = "H22";
+    Form1->Edit1->setText(QStringLiteral("2010"));
+    Form1->Edit19->setText(QStringLiteral("H22"));
     RequestMaximise(Form1);
     CheckFixedNormal(Form1, size);
-    QCOMPARE(std::string(Form1->Edit1->Text), "2010");
-    QCOMPARE(std::string(Form1->Edit19->Text), "H22");
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("2010"));
+    QCOMPARE(Form1->Edit19->text(), QStringLiteral("H22"));
     RequestMaximise(Form1);  // and again
     CheckFixedNormal(Form1, size);
   }
@@ -177,7 +177,7 @@ class TestWayland : public QObject {
   // The Reset question: a close button only, and a maximise request leaves
   // the program running, the box at its size and the rows as they were.
   void messageBoxFrame() {
-    Form1->Edit1->Text = "2010";
+    Form1->Edit1->setText(QStringLiteral("2010"));
     bool seen = false;
     QTimer::singleShot(500, [&] {
       QMessageBox* box = OpenBox();
@@ -195,11 +195,11 @@ class TestWayland : public QObject {
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);
     QVERIFY(seen);
     QVERIFY(!OpenBox());
-    QCOMPARE(std::string(Form1->Edit1->Text), "2010");
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("2010"));
   }
 
   void converts() {
-    Form1->Edit1->Text = "2010";
+    Form1->Edit1->setText(QStringLiteral("2010"));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(TextOf(Form1->Edit2), QStringLiteral("平成22"));
   }
@@ -210,7 +210,8 @@ class TestWayland : public QObject {
     QVERIFY(bar);
     ClickButton(bar, TTitleBar::tbClose);
     QVERIFY(!Form1->isVisible());
-    QVERIFY(Application->Terminated());
+    // The last window closed ends the loop.
+    QVERIFY(QApplication::quitOnLastWindowClosed());
   }
 
  private:

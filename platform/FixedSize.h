@@ -6,11 +6,6 @@
 
 class QWidget;
 
-// Gives a top-level window the frame its flags ask for: on Wayland a title
-// bar of the program's own (TTitleBar); and, for a window of fixed size,
-// a TFixedSize that keeps it so.
-void FrameWindow(QWidget* window, bool fixedSize);
-
 // Keeps a window of fixed size (a layout's SetFixedSize or setFixedSize) at
 // that size: whatever maximises it, it is restored. A Wayland compositor
 // ends the connection when a maximised surface keeps another size, so

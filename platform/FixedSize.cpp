@@ -1,12 +1,11 @@
-#include "Frame.h"
+#include "FixedSize.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QTimer>
 #include <QWidget>
 
-#include "TitleBar.h"
+#include "Platform.h"
 
 namespace {
 
@@ -14,11 +13,6 @@ namespace {
 constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 }  // namespace
-
-void FrameWindow(QWidget* window, bool fixedSize) {
-  if (TTitleBar::Wanted()) new TTitleBar(window);
-  if (fixedSize) new TFixedSize(window);
-}
 
 TFixedSize::TFixedSize(QWidget* window) : QObject(window), window_(window) {
   window->installEventFilter(this);
@@ -51,9 +45,7 @@ bool TFixedSize::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFixedSize::Free(Qt::WindowStates states) {
-  if (freed_ || !(states & kEnlarged) ||
-      !QGuiApplication::platformName().startsWith(u"wayland"))
-    return;
+  if (freed_ || !(states & kEnlarged) || !IsWayland()) return;
   freed_ = true;
   QLayout* layout = window_->layout();
   layoutFixed_ = layout && layout->sizeConstraint() == QLayout::SetFixedSize;
