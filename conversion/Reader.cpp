@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -76,6 +77,7 @@ struct TSpan {
 
 std::string Bytes(TSpan span) {
   std::string out;
+  out.reserve(2 * span.n);
   for (std::size_t i = 0; i < span.n; ++i) {
     if (span[i] > 0xFF) out += static_cast<char>(span[i] >> 8);
     out += static_cast<char>(span[i] & 0xFF);
@@ -83,17 +85,37 @@ std::string Bytes(TSpan span) {
   return out;
 }
 
+// A number in ASCII digits, without a string of its own.
+class TDigits {
+ public:
+  explicit TDigits(int value) : end_(std::to_chars(bytes_, bytes_ + sizeof bytes_, value).ptr) {}
+  std::string_view view() const { return {bytes_, static_cast<std::size_t>(end_ - bytes_)}; }
+
+ private:
+  char bytes_[12];
+  char* end_;
+};
+
 // A number in one script: digits (ASCII, full width or kanji, at most
 // `maxDigits`, no leading zero unless `leadingZero`), or kanji with place
 // values (二千十, 三十一) below 10000.
 std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) {
   if (s.n == 0) return std::nullopt;
-  for (int (*digit)(TChar) : {AsciiDigit, WideDigit, KanjiDigit}) {
-    if (!std::all_of(s.p, s.p + s.n, [digit](TChar c) { return digit(c) >= 0; })) continue;
-    if (s.n > maxDigits || (!leadingZero && s.n > 1 && digit(s[0]) == 0)) return std::nullopt;
+  // The scripts share no character: the first one's script is the only
+  // one all of them can be in.
+  int (*const digit)(TChar) = AsciiDigit(s[0]) >= 0  ? AsciiDigit
+                              : WideDigit(s[0]) >= 0 ? WideDigit
+                              : KanjiDigit(s[0]) >= 0 ? KanjiDigit
+                                                      : nullptr;
+  if (digit != nullptr) {
     int n = 0;
-    for (std::size_t i = 0; i < s.n; ++i) n = n * 10 + digit(s[i]);
-    return n;
+    std::size_t i = 0;
+    for (int d; i < s.n && (d = digit(s[i])) >= 0; ++i)
+      if (i < maxDigits) n = n * 10 + d;  // a longer number is refused below
+    if (i == s.n) {
+      if (s.n > maxDigits || (!leadingZero && s.n > 1 && digit(s[0]) == 0)) return std::nullopt;
+      return n;
+    }
   }
   // Place values: each unit at most once, larger first, its multiplier
   // 二 to 九 (or 一 before 千) or none; then a last digit.
@@ -161,7 +183,7 @@ struct TYear {
 
 TLookupStatus ResolveYear(TSpan part, TYearLookup& tables, TYear& year) {
   if (const std::optional<int> western = ReadWesternYear(part)) {
-    const TLookupStatus status = tables.Lookup(std::to_string(*western), year.answer);
+    const TLookupStatus status = tables.Lookup(TDigits(*western).view(), year.answer);
     if (status != lsFound) return status;
     if (AllDigits(year.answer.view())) return lsNotFound;
     year.western = true;
@@ -191,7 +213,7 @@ TLookupStatus EraYearOn(const TDay& day, const TEraDays::TEra& era, const TYear&
   }
   int count = 0;
   TResultText before;
-  const TLookupStatus status = tables.Lookup(std::to_string(day.year - 1), before);
+  const TLookupStatus status = tables.Lookup(TDigits(day.year - 1).view(), before);
   if (status == lsTableMissing) return status;
   if (const std::optional<int> last = status == lsFound ? CountIn(before.view(), era.name) : std::nullopt)
     count = *last + 1;
@@ -199,11 +221,12 @@ TLookupStatus EraYearOn(const TDay& day, const TEraDays::TEra& era, const TYear&
     count = 1;
   else
     return lsNotFound;
-  const std::string text = era.name + std::to_string(count);
+  std::string text = era.name;
+  text += TDigits(count).view();
   TResultText back;
   const TLookupStatus confirmed = tables.Lookup(text, back);
   if (confirmed != lsFound) return confirmed;
-  if (back.view() != std::to_string(day.year)) return lsNotFound;
+  if (back.view() != TDigits(day.year).view()) return lsNotFound;
   SetResult(eraYear, text);
   return lsFound;
 }
@@ -241,10 +264,16 @@ TLookupStatus ReadDate(TSpan yearPart, TReadForm form, int month, int dayOfMonth
   reading.year = other;
   reading.whole.assign(other.view());
   if (form == rfFiscalYear) {
-    reading.whole += sym.nenBytes + sym.doBytes;
+    reading.whole += sym.nenBytes;
+    reading.whole += sym.doBytes;
   } else {
-    reading.whole += sym.nenBytes + std::to_string(month) + sym.tsukiBytes;
-    if (form == rfDate) reading.whole += std::to_string(dayOfMonth) + sym.hiBytes;
+    reading.whole += sym.nenBytes;
+    reading.whole += TDigits(month).view();
+    reading.whole += sym.tsukiBytes;
+    if (form == rfDate) {
+      reading.whole += TDigits(dayOfMonth).view();
+      reading.whole += sym.hiBytes;
+    }
   }
   return lsFound;
 }
@@ -261,8 +290,10 @@ TLookupStatus ReadYear(std::string_view text, TSpan all, TSpan year, TYearLookup
   if (status == lsNotFound) {
     // A Western year in digits was looked up as written.
     const std::optional<int> western = ReadWesternYear(year);
-    if (western && std::to_string(*western) != text)
-      status = tables.Lookup(std::to_string(*western), reading.year);
+    if (western) {
+      const TDigits digits(*western);
+      if (digits.view() != text) status = tables.Lookup(digits.view(), reading.year);
+    }
   }
   if (status == lsFound) reading.whole.assign(reading.year.view());
   return status;
@@ -278,11 +309,10 @@ TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading&
   std::array<TChar, kMaxReadBytes> chars;
   std::size_t n = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::size_t length =
-        IsLead(c) && i + 1 < text.size() && IsTrail(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
-    const TChar ch = CharOf(text.substr(i, length));
-    i += length;
+    const unsigned char c = static_cast<unsigned char>(text[i++]);
+    TChar ch = c;
+    if (IsLead(c) && i < text.size() && IsTrail(static_cast<unsigned char>(text[i])))
+      ch = static_cast<TChar>(c << 8 | static_cast<unsigned char>(text[i++]));
     if (ch == ' ' || ch == '\t' || ch == sym.ideographicSpace) continue;
     chars[n++] = ch;
   }
