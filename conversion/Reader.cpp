@@ -118,8 +118,11 @@ std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) 
     }
   }
   // Place values: each unit at most once, larger first, its multiplier
-  // 二 to 九 (or 一 before 千) or none; then a last digit.
+  // 二 to 九 (or 一 before 千) or none; then a last digit. So they begin
+  // with a kanji digit or a unit.
   const TSymbols& sym = Symbols();
+  if (digit != KanjiDigit && s[0] != sym.thousand && s[0] != sym.hundred && s[0] != sym.ten)
+    return std::nullopt;
   const std::pair<TChar, int> units[] = {{sym.thousand, 1000}, {sym.hundred, 100}, {sym.ten, 10}};
   int value = 0;
   std::size_t i = 0;
@@ -259,22 +262,10 @@ TLookupStatus ReadDate(TSpan yearPart, TReadForm form, int month, int dayOfMonth
     if (const TLookupStatus status = EraYearOn(decides, *era, year, tables, other); status != lsFound)
       return status;
   }
-  const TSymbols& sym = Symbols();
   reading.form = form;
   reading.year = other;
-  reading.whole.assign(other.view());
-  if (form == rfFiscalYear) {
-    reading.whole += sym.nenBytes;
-    reading.whole += sym.doBytes;
-  } else {
-    reading.whole += sym.nenBytes;
-    reading.whole += TDigits(month).view();
-    reading.whole += sym.tsukiBytes;
-    if (form == rfDate) {
-      reading.whole += TDigits(dayOfMonth).view();
-      reading.whole += sym.hiBytes;
-    }
-  }
+  reading.month = month;
+  reading.day = dayOfMonth;
   return lsFound;
 }
 
@@ -295,11 +286,25 @@ TLookupStatus ReadYear(std::string_view text, TSpan all, TSpan year, TYearLookup
       if (digits.view() != text) status = tables.Lookup(digits.view(), reading.year);
     }
   }
-  if (status == lsFound) reading.whole.assign(reading.year.view());
   return status;
 }
 
 }  // namespace
+
+std::string WholeText(const TReading& reading) {
+  const TSymbols& sym = Symbols();
+  std::string whole(reading.year.view());
+  if (reading.form == rfYear) return whole;
+  whole += sym.nenBytes;
+  if (reading.form == rfFiscalYear) return whole += sym.doBytes;
+  whole += TDigits(reading.month).view();
+  whole += sym.tsukiBytes;
+  if (reading.form == rfDate) {
+    whole += TDigits(reading.day).view();
+    whole += sym.hiBytes;
+  }
+  return whole;
+}
 
 TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading& reading) {
   if (text.empty() || text.size() > kMaxReadBytes) return lsNotFound;
