@@ -310,25 +310,26 @@ TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading&
   if (text.empty() || text.size() > kMaxReadBytes) return lsNotFound;
   const TSymbols& sym = Symbols();
 
-  // The characters without blanks.
+  // The characters without blanks, and without a full stop after an
+  // initial (H.22) or at the end (H22.).
   std::array<TChar, kMaxReadBytes> chars;
   std::size_t n = 0;
+  TChar previous = 0;
+  bool endsInStop = false;
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i++]);
     TChar ch = c;
     if (IsLead(c) && i < text.size() && IsTrail(static_cast<unsigned char>(text[i])))
       ch = static_cast<TChar>(c << 8 | static_cast<unsigned char>(text[i++]));
     if (ch == ' ' || ch == '\t' || ch == sym.ideographicSpace) continue;
-    chars[n++] = ch;
+    const bool stop = ch == '.' || ch == sym.fullStop;
+    const bool afterInitial = stop && IsLatin(previous);
+    previous = ch;
+    endsInStop = stop && !afterInitial;
+    if (!afterInitial) chars[n++] = ch;
   }
-  // A full stop after an initial (H.22) or at the end (H22.) is no part.
-  std::size_t kept = 0;
-  for (std::size_t i = 0, previous = 0; i < n; previous = chars[i++]) {
-    const bool stop = chars[i] == '.' || chars[i] == sym.fullStop;
-    if (stop && (IsLatin(static_cast<TChar>(previous)) || i + 1 == n)) continue;
-    chars[kept++] = chars[i];
-  }
-  const TSpan all{chars.data(), kept};
+  if (endsInStop) --n;
+  const TSpan all{chars.data(), n};
   if (all.n == 0) return lsNotFound;
 
   // 年 followed by 度, or by a month and a day.
