@@ -96,6 +96,19 @@ class TDigits {
   char* end_;
 };
 
+// Whether every character is a digit of Digit's script; `value` receives
+// the number they write (its first nine digits).
+template <int (*Digit)(TChar)>
+bool AllDigitsOf(TSpan s, int& value) {
+  value = 0;
+  for (std::size_t i = 0; i < s.n; ++i) {
+    const int d = Digit(s[i]);
+    if (d < 0) return false;
+    if (i < 9) value = value * 10 + d;
+  }
+  return true;
+}
+
 // A number in one script: digits (ASCII, full width or kanji, at most
 // `maxDigits`, no leading zero unless `leadingZero`), or kanji with place
 // values (二千十, 三十一) below 10000.
@@ -103,28 +116,28 @@ std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) 
   if (s.n == 0) return std::nullopt;
   // The scripts share no character: the first one's script is the only
   // one all of them can be in.
-  int (*const digit)(TChar) = AsciiDigit(s[0]) >= 0  ? AsciiDigit
-                              : WideDigit(s[0]) >= 0 ? WideDigit
-                              : KanjiDigit(s[0]) >= 0 ? KanjiDigit
-                                                      : nullptr;
-  if (digit != nullptr) {
-    int n = 0;
-    std::size_t i = 0;
-    for (int d; i < s.n && (d = digit(s[i])) >= 0; ++i)
-      if (i < maxDigits) n = n * 10 + d;  // a longer number is refused below
-    if (i == s.n) {
-      if (s.n > maxDigits || (!leadingZero && s.n > 1 && digit(s[0]) == 0)) return std::nullopt;
-      return n;
-    }
+  int value = 0, first = AsciiDigit(s[0]);
+  bool digits = false, kanji = false;
+  if (first >= 0) {
+    digits = AllDigitsOf<AsciiDigit>(s, value);
+  } else if ((first = WideDigit(s[0])) >= 0) {
+    digits = AllDigitsOf<WideDigit>(s, value);
+  } else if ((first = KanjiDigit(s[0])) >= 0) {
+    kanji = true;
+    digits = AllDigitsOf<KanjiDigit>(s, value);
+  }
+  if (digits) {
+    if (s.n > maxDigits || (!leadingZero && s.n > 1 && first == 0)) return std::nullopt;
+    return value;
   }
   // Place values: each unit at most once, larger first, its multiplier
   // 二 to 九 (or 一 before 千) or none; then a last digit. So they begin
   // with a kanji digit or a unit.
   const TSymbols& sym = Symbols();
-  if (digit != KanjiDigit && s[0] != sym.thousand && s[0] != sym.hundred && s[0] != sym.ten)
+  if (!kanji && s[0] != sym.thousand && s[0] != sym.hundred && s[0] != sym.ten)
     return std::nullopt;
   const std::pair<TChar, int> units[] = {{sym.thousand, 1000}, {sym.hundred, 100}, {sym.ten, 10}};
-  int value = 0;
+  value = 0;
   std::size_t i = 0;
   bool unitSeen = false;
   for (const auto& [unit, size] : units) {
@@ -248,7 +261,7 @@ TLookupStatus ReadDate(TSpan yearPart, TReadForm form, int month, int dayOfMonth
     decides = {year.number, 12, 31};
     first = {year.number, 4, 1};
   }
-  if (!IsDay(decides) || !IsDay(first)) return lsNotFound;
+  if (!IsDay(decides) || (first != decides && !IsDay(first))) return lsNotFound;
   const TEraDays* days = tables.EraDays();
   if (days == nullptr || first < days->FirstDay()) return lsNotFound;
 
