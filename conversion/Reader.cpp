@@ -332,10 +332,16 @@ TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading&
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i++]);
     TChar ch = c;
-    if (IsLead(c) && i < text.size() && IsTrail(static_cast<unsigned char>(text[i])))
-      ch = static_cast<TChar>(c << 8 | static_cast<unsigned char>(text[i++]));
-    if (ch == ' ' || ch == '\t' || ch == sym.ideographicSpace) continue;
-    const bool stop = ch == '.' || ch == sym.fullStop;
+    bool stop = false;
+    if (c < 0x80) {
+      if (c == ' ' || c == '\t') continue;
+      stop = c == '.';
+    } else {
+      if (IsLead(c) && i < text.size() && IsTrail(static_cast<unsigned char>(text[i])))
+        ch = static_cast<TChar>(c << 8 | static_cast<unsigned char>(text[i++]));
+      if (ch == sym.ideographicSpace) continue;
+      stop = ch == sym.fullStop;
+    }
     const bool afterInitial = stop && IsLatin(previous);
     previous = ch;
     endsInStop = stop && !afterInitial;
@@ -368,7 +374,7 @@ TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading&
   if (separator != all.p + all.n) {
     std::array<TSpan, 3> parts;
     std::size_t count = 0, from = 0;
-    for (std::size_t i = 0; i <= all.n; ++i) {
+    for (std::size_t i = separator - all.p; i <= all.n; ++i) {  // none before the first
       if (i < all.n && !IsSeparator(all[i])) continue;
       if (i < all.n && all[i] != *separator) return lsNotFound;
       if (count == parts.size() || i == from) return lsNotFound;
