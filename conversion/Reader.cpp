@@ -75,15 +75,21 @@ struct TSpan {
   }
 };
 
-std::string Bytes(TSpan span) {
-  std::string out;
-  out.reserve(2 * span.n);
-  for (std::size_t i = 0; i < span.n; ++i) {
-    if (span[i] > 0xFF) out += static_cast<char>(span[i] >> 8);
-    out += static_cast<char>(span[i] & 0xFF);
+// The code page 932 bytes of a run of characters.
+class TBytes {
+ public:
+  explicit TBytes(TSpan span) {
+    for (std::size_t i = 0; i < span.n; ++i) {
+      if (span[i] > 0xFF) bytes_[n_++] = static_cast<char>(span[i] >> 8);
+      bytes_[n_++] = static_cast<char>(span[i] & 0xFF);
+    }
   }
-  return out;
-}
+  std::string_view view() const { return {bytes_.data(), n_}; }
+
+ private:
+  std::array<char, 2 * kMaxReadBytes> bytes_;
+  std::size_t n_ = 0;
+};
 
 // A number in ASCII digits, without a string of its own.
 class TDigits {
@@ -162,8 +168,10 @@ std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) 
 
 // A Western year as written: an optional 西暦, then digits or kanji.
 std::optional<int> ReadWesternYear(TSpan s) {
-  const TSymbols& sym = Symbols();
-  if (s.n > 2 && s[0] == sym.sei && s[1] == sym.reki) s = s.Sub(2);
+  if (s.n > 2 && s[0] > 0xFF) {  // 西暦 is two double-byte characters
+    const TSymbols& sym = Symbols();
+    if (s[0] == sym.sei && s[1] == sym.reki) s = s.Sub(2);
+  }
   const std::optional<int> year = ReadNumber(s, 4, false);
   if (!year || *year < 1) return std::nullopt;
   return year;
@@ -206,7 +214,7 @@ TLookupStatus ResolveYear(TSpan part, TYearLookup& tables, TYear& year) {
     year.number = *western;
     return lsFound;
   }
-  const TLookupStatus status = tables.Lookup(Bytes(part), year.answer);
+  const TLookupStatus status = tables.Lookup(TBytes(part).view(), year.answer);
   if (status != lsFound) return status;
   const std::string_view answer = year.answer.view();
   if (!AllDigits(answer) || answer.size() > 4) return lsNotFound;
@@ -288,9 +296,9 @@ TLookupStatus ReadYear(std::string_view text, TSpan all, TSpan year, TYearLookup
   TLookupStatus status = lsNotFound;
   // The text without its blanks and dots, then without 年, then a Western
   // year with place values.
-  if (const std::string cleaned = Bytes(all); cleaned != text)
-    status = tables.Lookup(cleaned, reading.year);
-  if (status == lsNotFound && year.n != all.n) status = tables.Lookup(Bytes(year), reading.year);
+  if (const TBytes cleaned(all); cleaned.view() != text)
+    status = tables.Lookup(cleaned.view(), reading.year);
+  if (status == lsNotFound && year.n != all.n) status = tables.Lookup(TBytes(year).view(), reading.year);
   if (status == lsNotFound) {
     // A Western year in digits was looked up as written.
     const std::optional<int> western = ReadWesternYear(year);
