@@ -49,7 +49,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   }
   if (datesWhole_ && outcome.status == lsFound && reading.form != rfYear) {
     std::string line;
-    cp932_.Decode(reading.whole, line);
+    cp932_.Decode(WholeText(reading), line);
     out_.Write(line += '\n');
     return spNone;
   }

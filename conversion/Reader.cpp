@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -74,13 +75,44 @@ struct TSpan {
   }
 };
 
-std::string Bytes(TSpan span) {
-  std::string out;
-  for (std::size_t i = 0; i < span.n; ++i) {
-    if (span[i] > 0xFF) out += static_cast<char>(span[i] >> 8);
-    out += static_cast<char>(span[i] & 0xFF);
+// The code page 932 bytes of a run of characters.
+class TBytes {
+ public:
+  explicit TBytes(TSpan span) {
+    for (std::size_t i = 0; i < span.n; ++i) {
+      if (span[i] > 0xFF) bytes_[n_++] = static_cast<char>(span[i] >> 8);
+      bytes_[n_++] = static_cast<char>(span[i] & 0xFF);
+    }
   }
-  return out;
+  std::string_view view() const { return {bytes_.data(), n_}; }
+
+ private:
+  std::array<char, 2 * kMaxReadBytes> bytes_;
+  std::size_t n_ = 0;
+};
+
+// A number in ASCII digits, without a string of its own.
+class TDigits {
+ public:
+  explicit TDigits(int value) : end_(std::to_chars(bytes_, bytes_ + sizeof bytes_, value).ptr) {}
+  std::string_view view() const { return {bytes_, static_cast<std::size_t>(end_ - bytes_)}; }
+
+ private:
+  char bytes_[12];
+  char* end_;
+};
+
+// Whether every character is a digit of Digit's script; `value` receives
+// the number they write (its first nine digits).
+template <int (*Digit)(TChar)>
+bool AllDigitsOf(TSpan s, int& value) {
+  value = 0;
+  for (std::size_t i = 0; i < s.n; ++i) {
+    const int d = Digit(s[i]);
+    if (d < 0) return false;
+    if (i < 9) value = value * 10 + d;
+  }
+  return true;
 }
 
 // A number in one script: digits (ASCII, full width or kanji, at most
@@ -88,18 +120,30 @@ std::string Bytes(TSpan span) {
 // values (二千十, 三十一) below 10000.
 std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) {
   if (s.n == 0) return std::nullopt;
-  for (int (*digit)(TChar) : {AsciiDigit, WideDigit, KanjiDigit}) {
-    if (!std::all_of(s.p, s.p + s.n, [digit](TChar c) { return digit(c) >= 0; })) continue;
-    if (s.n > maxDigits || (!leadingZero && s.n > 1 && digit(s[0]) == 0)) return std::nullopt;
-    int n = 0;
-    for (std::size_t i = 0; i < s.n; ++i) n = n * 10 + digit(s[i]);
-    return n;
+  // The scripts share no character: the first one's script is the only
+  // one all of them can be in.
+  int value = 0, first = AsciiDigit(s[0]);
+  bool digits = false, kanji = false;
+  if (first >= 0) {
+    digits = AllDigitsOf<AsciiDigit>(s, value);
+  } else if ((first = WideDigit(s[0])) >= 0) {
+    digits = AllDigitsOf<WideDigit>(s, value);
+  } else if ((first = KanjiDigit(s[0])) >= 0) {
+    kanji = true;
+    digits = AllDigitsOf<KanjiDigit>(s, value);
+  }
+  if (digits) {
+    if (s.n > maxDigits || (!leadingZero && s.n > 1 && first == 0)) return std::nullopt;
+    return value;
   }
   // Place values: each unit at most once, larger first, its multiplier
-  // 二 to 九 (or 一 before 千) or none; then a last digit.
+  // 二 to 九 (or 一 before 千) or none; then a last digit. So they begin
+  // with a kanji digit or a unit.
   const TSymbols& sym = Symbols();
+  if (!kanji && s[0] != sym.thousand && s[0] != sym.hundred && s[0] != sym.ten)
+    return std::nullopt;
   const std::pair<TChar, int> units[] = {{sym.thousand, 1000}, {sym.hundred, 100}, {sym.ten, 10}};
-  int value = 0;
+  value = 0;
   std::size_t i = 0;
   bool unitSeen = false;
   for (const auto& [unit, size] : units) {
@@ -124,8 +168,10 @@ std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) 
 
 // A Western year as written: an optional 西暦, then digits or kanji.
 std::optional<int> ReadWesternYear(TSpan s) {
-  const TSymbols& sym = Symbols();
-  if (s.n > 2 && s[0] == sym.sei && s[1] == sym.reki) s = s.Sub(2);
+  if (s.n > 2 && s[0] > 0xFF) {  // 西暦 is two double-byte characters
+    const TSymbols& sym = Symbols();
+    if (s[0] == sym.sei && s[1] == sym.reki) s = s.Sub(2);
+  }
   const std::optional<int> year = ReadNumber(s, 4, false);
   if (!year || *year < 1) return std::nullopt;
   return year;
@@ -161,14 +207,14 @@ struct TYear {
 
 TLookupStatus ResolveYear(TSpan part, TYearLookup& tables, TYear& year) {
   if (const std::optional<int> western = ReadWesternYear(part)) {
-    const TLookupStatus status = tables.Lookup(std::to_string(*western), year.answer);
+    const TLookupStatus status = tables.Lookup(TDigits(*western).view(), year.answer);
     if (status != lsFound) return status;
     if (AllDigits(year.answer.view())) return lsNotFound;
     year.western = true;
     year.number = *western;
     return lsFound;
   }
-  const TLookupStatus status = tables.Lookup(Bytes(part), year.answer);
+  const TLookupStatus status = tables.Lookup(TBytes(part).view(), year.answer);
   if (status != lsFound) return status;
   const std::string_view answer = year.answer.view();
   if (!AllDigits(answer) || answer.size() > 4) return lsNotFound;
@@ -191,7 +237,7 @@ TLookupStatus EraYearOn(const TDay& day, const TEraDays::TEra& era, const TYear&
   }
   int count = 0;
   TResultText before;
-  const TLookupStatus status = tables.Lookup(std::to_string(day.year - 1), before);
+  const TLookupStatus status = tables.Lookup(TDigits(day.year - 1).view(), before);
   if (status == lsTableMissing) return status;
   if (const std::optional<int> last = status == lsFound ? CountIn(before.view(), era.name) : std::nullopt)
     count = *last + 1;
@@ -199,11 +245,12 @@ TLookupStatus EraYearOn(const TDay& day, const TEraDays::TEra& era, const TYear&
     count = 1;
   else
     return lsNotFound;
-  const std::string text = era.name + std::to_string(count);
+  std::string text = era.name;
+  text += TDigits(count).view();
   TResultText back;
   const TLookupStatus confirmed = tables.Lookup(text, back);
   if (confirmed != lsFound) return confirmed;
-  if (back.view() != std::to_string(day.year)) return lsNotFound;
+  if (back.view() != TDigits(day.year).view()) return lsNotFound;
   SetResult(eraYear, text);
   return lsFound;
 }
@@ -222,7 +269,7 @@ TLookupStatus ReadDate(TSpan yearPart, TReadForm form, int month, int dayOfMonth
     decides = {year.number, 12, 31};
     first = {year.number, 4, 1};
   }
-  if (!IsDay(decides) || !IsDay(first)) return lsNotFound;
+  if (!IsDay(decides) || (first != decides && !IsDay(first))) return lsNotFound;
   const TEraDays* days = tables.EraDays();
   if (days == nullptr || first < days->FirstDay()) return lsNotFound;
 
@@ -236,16 +283,10 @@ TLookupStatus ReadDate(TSpan yearPart, TReadForm form, int month, int dayOfMonth
     if (const TLookupStatus status = EraYearOn(decides, *era, year, tables, other); status != lsFound)
       return status;
   }
-  const TSymbols& sym = Symbols();
   reading.form = form;
   reading.year = other;
-  reading.whole.assign(other.view());
-  if (form == rfFiscalYear) {
-    reading.whole += sym.nenBytes + sym.doBytes;
-  } else {
-    reading.whole += sym.nenBytes + std::to_string(month) + sym.tsukiBytes;
-    if (form == rfDate) reading.whole += std::to_string(dayOfMonth) + sym.hiBytes;
-  }
+  reading.month = month;
+  reading.day = dayOfMonth;
   return lsFound;
 }
 
@@ -255,45 +296,67 @@ TLookupStatus ReadYear(std::string_view text, TSpan all, TSpan year, TYearLookup
   TLookupStatus status = lsNotFound;
   // The text without its blanks and dots, then without 年, then a Western
   // year with place values.
-  if (const std::string cleaned = Bytes(all); cleaned != text)
-    status = tables.Lookup(cleaned, reading.year);
-  if (status == lsNotFound && year.n != all.n) status = tables.Lookup(Bytes(year), reading.year);
+  if (const TBytes cleaned(all); cleaned.view() != text)
+    status = tables.Lookup(cleaned.view(), reading.year);
+  if (status == lsNotFound && year.n != all.n) status = tables.Lookup(TBytes(year).view(), reading.year);
   if (status == lsNotFound) {
     // A Western year in digits was looked up as written.
     const std::optional<int> western = ReadWesternYear(year);
-    if (western && std::to_string(*western) != text)
-      status = tables.Lookup(std::to_string(*western), reading.year);
+    if (western) {
+      const TDigits digits(*western);
+      if (digits.view() != text) status = tables.Lookup(digits.view(), reading.year);
+    }
   }
-  if (status == lsFound) reading.whole.assign(reading.year.view());
   return status;
 }
 
 }  // namespace
 
+std::string WholeText(const TReading& reading) {
+  const TSymbols& sym = Symbols();
+  std::string whole(reading.year.view());
+  if (reading.form == rfYear) return whole;
+  whole += sym.nenBytes;
+  if (reading.form == rfFiscalYear) return whole += sym.doBytes;
+  whole += TDigits(reading.month).view();
+  whole += sym.tsukiBytes;
+  if (reading.form == rfDate) {
+    whole += TDigits(reading.day).view();
+    whole += sym.hiBytes;
+  }
+  return whole;
+}
+
 TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading& reading) {
   if (text.empty() || text.size() > kMaxReadBytes) return lsNotFound;
   const TSymbols& sym = Symbols();
 
-  // The characters without blanks.
+  // The characters without blanks, and without a full stop after an
+  // initial (H.22) or at the end (H22.).
   std::array<TChar, kMaxReadBytes> chars;
   std::size_t n = 0;
+  TChar previous = 0;
+  bool endsInStop = false;
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::size_t length =
-        IsLead(c) && i + 1 < text.size() && IsTrail(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
-    const TChar ch = CharOf(text.substr(i, length));
-    i += length;
-    if (ch == ' ' || ch == '\t' || ch == sym.ideographicSpace) continue;
-    chars[n++] = ch;
+    const unsigned char c = static_cast<unsigned char>(text[i++]);
+    TChar ch = c;
+    bool stop = false;
+    if (c < 0x80) {
+      if (c == ' ' || c == '\t') continue;
+      stop = c == '.';
+    } else {
+      if (IsLead(c) && i < text.size() && IsTrail(static_cast<unsigned char>(text[i])))
+        ch = static_cast<TChar>(c << 8 | static_cast<unsigned char>(text[i++]));
+      if (ch == sym.ideographicSpace) continue;
+      stop = ch == sym.fullStop;
+    }
+    const bool afterInitial = stop && IsLatin(previous);
+    previous = ch;
+    endsInStop = stop && !afterInitial;
+    if (!afterInitial) chars[n++] = ch;
   }
-  // A full stop after an initial (H.22) or at the end (H22.) is no part.
-  std::size_t kept = 0;
-  for (std::size_t i = 0, previous = 0; i < n; previous = chars[i++]) {
-    const bool stop = chars[i] == '.' || chars[i] == sym.fullStop;
-    if (stop && (IsLatin(static_cast<TChar>(previous)) || i + 1 == n)) continue;
-    chars[kept++] = chars[i];
-  }
-  const TSpan all{chars.data(), kept};
+  if (endsInStop) --n;
+  const TSpan all{chars.data(), n};
   if (all.n == 0) return lsNotFound;
 
   // 年 followed by 度, or by a month and a day.
@@ -319,7 +382,7 @@ TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading&
   if (separator != all.p + all.n) {
     std::array<TSpan, 3> parts;
     std::size_t count = 0, from = 0;
-    for (std::size_t i = 0; i <= all.n; ++i) {
+    for (std::size_t i = separator - all.p; i <= all.n; ++i) {  // none before the first
       if (i < all.n && !IsSeparator(all[i])) continue;
       if (i < all.n && all[i] != *separator) return lsNotFound;
       if (count == parts.size() || i == from) return lsNotFound;

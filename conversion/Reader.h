@@ -36,11 +36,14 @@ enum TReadForm { rfYear, rfDate, rfYearMonth, rfFiscalYear };
 
 struct TReading {
   TReadForm form = rfYear;
-  TResultText year;   // the year of the other count, as the tables write it
-  std::string whole;  // the date, year-month or fiscal year in the other
-                      // count (平成31年4月30日, 2019年4月, 令和7年度); the
-                      // year for a plain year
+  TResultText year;  // the year of the other count, as the tables write it
+  int month = 0;     // of a date or year-month
+  int day = 0;       // of a date
 };
+
+// The reading whole: the date, year-month or fiscal year in the other count
+// (平成31年4月30日, 2019年4月, 令和7年度); the year for a plain year.
+std::string WholeText(const TReading& reading);
 
 // Reads a text that was not found as written. lsFound with the reading;
 // lsNotFound when it is no year, date, year-month or fiscal year this

@@ -169,8 +169,10 @@ bool ResultOf(std::string_view value, TResultText& result) {
 // A text that does not fit its slot is never found rather than cut into
 // another year.
 bool CanEqualToken(std::string_view yearText) {
-  return !yearText.empty() && yearText.size() <= kMaxTextBytes &&
-         yearText.find_first_of(std::string_view(",\0\r\x1A", 4)) == std::string_view::npos;
+  if (yearText.empty() || yearText.size() > kMaxTextBytes) return false;
+  // One pass (find_first_of searches the four bytes for each byte).
+  return std::none_of(yearText.begin(), yearText.end(),
+                      [](char c) { return c == ',' || c == '\0' || c == '\r' || c == '\x1A'; });
 }
 
 TLookupStatus ScanTable(TByteSource& source, std::size_t sizeHint, std::string_view yearText,

@@ -39,7 +39,7 @@ void ExpectReadings(const ReadCase (&cases)[N], const std::string& root) {
     if (c.whole == nullptr) continue;
     TReading reading;
     ASSERT_EQ(TTables(root).Convert(input, &reading).status, lsFound) << c.input;
-    EXPECT_EQ(DecodeCp932(reading.whole), c.whole) << c.input;
+    EXPECT_EQ(DecodeCp932(WholeText(reading)), c.whole) << c.input;
   }
 }
 
