@@ -47,13 +47,10 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     Say(vcNamed, "cannot read %s: %s; dates are answered エラー", tables_.EraDaysPath().c_str(),
         tables_.EraDaysProblem().c_str());
   }
-  if (datesWhole_ && outcome.status == lsFound && reading.form != rfYear) {
-    std::string line;
-    cp932_.Decode(WholeText(reading), line);
-    out_.Write(line += '\n');
-    return spNone;
-  }
-  const std::string text(outcome.shown ? outcome.text.view() : std::string_view());
+  // A date, year-month or fiscal year answered whole with --dates.
+  const bool whole = datesWhole_ && outcome.status == lsFound && reading.form != rfYear;
+  const std::string text = whole ? WholeText(reading)
+                                 : std::string(outcome.shown ? outcome.text.view() : std::string_view());
   const auto known = shown_.find(text);
   if (known != shown_.end()) {
     out_.Write(known->second);

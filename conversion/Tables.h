@@ -1,6 +1,6 @@
-// The two conversion tables under one root, as the window and
-// horone-convert read them: where they are, how each is read, and what a
-// row shows for an input.
+// The conversion tables (db1, db2) and the era days (db3) under one root,
+// as the window and horone-convert read them: where they are, how each is
+// read, and what a row shows for an input.
 #pragma once
 
 #include <string>
