@@ -47,6 +47,18 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     Say(vcNamed, "cannot read %s: %s; dates are answered エラー", tables_.EraDaysPath().c_str(),
         tables_.EraDaysProblem().c_str());
   }
+  if (!unknownEraSaid_ && !tables_.UnknownEra().empty()) {
+    unknownEraSaid_ = true;
+    std::string era;
+    cp932_.Decode(tables_.UnknownEra(), era);
+    Say(vcNamed, "%s: era %s is not an era of the tables; its dates are answered エラー",
+        tables_.EraDaysPath().c_str(), era.c_str());
+  }
+  if (!monthTableSaid_ && !tables_.MonthTableProblem().empty()) {
+    monthTableSaid_ = true;
+    Say(vcNamed, "cannot read %s: %s; dates before 1873 are answered エラー",
+        tables_.MonthTablePath().c_str(), tables_.MonthTableProblem().c_str());
+  }
   // A date, year-month or fiscal year answered whole with --dates.
   const bool whole = datesWhole_ && outcome.status == lsFound && reading.form != rfYear;
   const std::string text = whole ? WholeText(reading)

@@ -46,6 +46,8 @@ class TBatch {
   std::string yearText_;
   bool icuMissed_ = false;      // the warning was given
   bool eraDaysSaid_ = false;    // why the era days cannot be used was said
+  bool unknownEraSaid_ = false;  // an era of the era days the tables lack was named
+  bool monthTableSaid_ = false;  // why the month table cannot be used was said
   bool datesWhole_ = false;
   int error_ = 0;               // errno of the failure that stopped the run
   std::string failedTable_;     // the table a read failed on

@@ -1,4 +1,5 @@
 #include "Cp932.h"
+#include "Characters.h"
 
 #include <dlfcn.h>
 #include <unicode/unorm2.h>
@@ -57,8 +58,8 @@ std::size_t Utf8Length(const unsigned char* p, std::size_t n) {
 // Bytes of the code page 932 character at p when its structure is that of
 // a double-byte character (lead byte and trail byte), otherwise 1.
 std::size_t Cp932Length(const unsigned char* p, std::size_t n) {
-  const bool lead = InRange(p[0], 0x81, 0x9F) || InRange(p[0], 0xE0, 0xFC);
-  const bool trail = n >= 2 && (InRange(p[1], 0x40, 0x7E) || InRange(p[1], 0x80, 0xFC));
+  const bool lead = IsLeadByte(p[0]);
+  const bool trail = n >= 2 && IsTrailByte(p[1]);
   return lead && trail ? 2 : 1;
 }
 

@@ -1,16 +1,19 @@
 #include "Reader.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 
+#include "Characters.h"
 #include "Cp932.h"
 
 namespace horone {
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// Characters
 
 // A code page 932 character: its byte, or lead byte << 8 | trail byte.
 using TChar = std::uint16_t;
@@ -24,26 +27,33 @@ TChar Code(const char* utf8) { return CharOf(EncodeCp932(utf8)); }
 
 // The characters the reader knows, in code page 932.
 struct TSymbols {
-  TChar ideographicSpace = Code("　"), fullStop = Code("．"), fullSlash = Code("／"),
-        fullHyphen = Code("－");
+  TChar ideographicSpace = Code("　"), fullStop = Code("．"), fullSlash = Code("／");
+  std::array<TChar, 4> hyphens = {Code("－"), Code("‐"), Code("ー"), Code("ｰ")};
   TChar nen = Code("年"), tsuki = Code("月"), hi = Code("日"), doChar = Code("度");
+  TChar uru = Code("閏"), saku = Code("朔"), misoka = Code("晦");
   TChar sei = Code("西"), reki = Code("暦");
-  TChar ten = Code("十"), hundred = Code("百"), thousand = Code("千");
-  std::array<TChar, 10> kanjiDigits = {Code("〇"), Code("一"), Code("二"), Code("三"),
-                                       Code("四"), Code("五"), Code("六"), Code("七"),
-                                       Code("八"), Code("九")};
-  TChar maru = Code("○");  // also zero
+  TChar ten = Code(kKanjiNumerals.ten), hundred = Code(kKanjiNumerals.hundred),
+        thousand = Code(kKanjiNumerals.thousand), twenty = Code(kKanjiNumerals.twenty),
+        thirty = Code(kKanjiNumerals.thirty), gan = Code(kKanjiNumerals.gan),
+        maru = Code(kKanjiNumerals.maru);
+  std::array<TChar, 10> kanjiDigits = [] {
+    std::array<TChar, 10> codes{};
+    for (int d = 0; d < 10; ++d) codes[d] = Code(kKanjiNumerals.digits[d]);
+    return codes;
+  }();
+  TChar open = Code("（"), close = Code("）"), you = Code("曜");
+  // Sunday to Saturday.
+  std::array<TChar, 7> weekdays = {Code("日"), Code("月"), Code("火"), Code("水"),
+                                   Code("木"), Code("金"), Code("土")};
   std::string nenBytes = EncodeCp932("年"), tsukiBytes = EncodeCp932("月"),
-              hiBytes = EncodeCp932("日"), doBytes = EncodeCp932("度");
+              hiBytes = EncodeCp932("日"), doBytes = EncodeCp932("度"),
+              uruBytes = EncodeCp932("閏");
 };
 
 const TSymbols& Symbols() {
   static const TSymbols symbols;
   return symbols;
 }
-
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
 // ０-９ are 82 4F-82 58; Ａ-Ｚ 82 60-82 79, ａ-ｚ 82 81-82 9A.
 int AsciiDigit(TChar c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
@@ -55,14 +65,29 @@ int KanjiDigit(TChar c) {
   const auto at = std::find(s.kanjiDigits.begin(), s.kanjiDigits.end(), c);
   return at == s.kanjiDigits.end() ? -1 : static_cast<int>(at - s.kanjiDigits.begin());
 }
+bool IsUnit(TChar c) {
+  const TSymbols& s = Symbols();
+  return c == s.ten || c == s.hundred || c == s.thousand || c == s.twenty || c == s.thirty;
+}
+// A character that can stand in a number.
+bool IsNumeral(TChar c) {
+  return AsciiDigit(c) >= 0 || WideDigit(c) >= 0 || KanjiDigit(c) >= 0 || IsUnit(c);
+}
 bool IsLatin(TChar c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x8260 && c <= 0x8279) ||
          (c >= 0x8281 && c <= 0x829A);
 }
-bool IsSeparator(TChar c) {
-  if (c < 0x8100) return c == '/' || c == '.' || c == '-';
+
+// The kinds of separator between the parts of a date; none for any other
+// character.
+enum TSeparator { spNone, spSlash, spStop, spHyphen };
+TSeparator SeparatorOf(TChar c) {
+  if (c < 0x80) return c == '/' ? spSlash : c == '.' ? spStop : c == '-' ? spHyphen : spNone;
   const TSymbols& s = Symbols();
-  return c == s.fullSlash || c == s.fullStop || c == s.fullHyphen;
+  if (c == s.fullSlash) return spSlash;
+  if (c == s.fullStop) return spStop;
+  if (std::find(s.hyphens.begin(), s.hyphens.end(), c) != s.hyphens.end()) return spHyphen;
+  return spNone;
 }
 
 // A run of characters of the text.
@@ -70,26 +95,20 @@ struct TSpan {
   const TChar* p = nullptr;
   std::size_t n = 0;
   TChar operator[](std::size_t i) const { return p[i]; }
+  TChar Last() const { return p[n - 1]; }
   TSpan Sub(std::size_t from, std::size_t count = SIZE_MAX) const {
     return {p + from, std::min(count, n - from)};
   }
+  std::size_t Find(TChar c) const { return std::find(p, p + n, c) - p; }
 };
 
-// The code page 932 bytes of a run of characters.
-class TBytes {
- public:
-  explicit TBytes(TSpan span) {
-    for (std::size_t i = 0; i < span.n; ++i) {
-      if (span[i] > 0xFF) bytes_[n_++] = static_cast<char>(span[i] >> 8);
-      bytes_[n_++] = static_cast<char>(span[i] & 0xFF);
-    }
+void SetBytes(TSpan span, TTextBytes& out) {
+  out.length = 0;
+  for (std::size_t i = 0; i < span.n; ++i) {
+    if (span[i] > 0xFF) out.bytes[out.length++] = static_cast<char>(span[i] >> 8);
+    out.bytes[out.length++] = static_cast<char>(span[i] & 0xFF);
   }
-  std::string_view view() const { return {bytes_.data(), n_}; }
-
- private:
-  std::array<char, 2 * kMaxReadBytes> bytes_;
-  std::size_t n_ = 0;
-};
+}
 
 // A number in ASCII digits, without a string of its own.
 class TDigits {
@@ -101,6 +120,51 @@ class TDigits {
   char bytes_[12];
   char* end_;
 };
+
+// ---------------------------------------------------------------------------
+// Lex
+
+// The characters of the text without blanks, and without a full stop after
+// an initial (H.22) or at the end (H22.). False when a blank stands between
+// two characters of a number (7 10, 平成 1 2).
+bool Lex(std::string_view text, std::array<TChar, kMaxReadBytes>& chars, TSpan& all) {
+  const TSymbols& sym = Symbols();
+  std::size_t n = 0;
+  TChar previous = 0;
+  bool endsInStop = false, blankSince = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i++]);
+    TChar ch = c;
+    bool stop = false;
+    if (c < 0x80) {
+      if (c == ' ' || c == '\t') {
+        blankSince = true;
+        continue;
+      }
+      stop = c == '.';
+    } else {
+      if (IsLeadByte(c) && i < text.size() && IsTrailByte(static_cast<unsigned char>(text[i])))
+        ch = static_cast<TChar>(c << 8 | static_cast<unsigned char>(text[i++]));
+      if (ch == sym.ideographicSpace) {
+        blankSince = true;
+        continue;
+      }
+      stop = ch == sym.fullStop;
+    }
+    if (blankSince && n > 0 && IsNumeral(chars[n - 1]) && IsNumeral(ch)) return false;
+    blankSince = false;
+    const bool afterInitial = stop && IsLatin(previous);
+    previous = ch;
+    endsInStop = stop && !afterInitial;
+    if (!afterInitial) chars[n++] = ch;
+  }
+  if (endsInStop) --n;
+  all = {chars.data(), n};
+  return n > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Parse
 
 // Whether every character is a digit of Digit's script; `value` receives
 // the number they write (its first nine digits).
@@ -115,10 +179,11 @@ bool AllDigitsOf(TSpan s, int& value) {
   return true;
 }
 
+enum TZeros { zrRefused, zrAllowed };  // a leading zero (04)
+
 // A number in one script: digits (ASCII, full width or kanji, at most
-// `maxDigits`, no leading zero unless `leadingZero`), or kanji with place
-// values (二千十, 三十一) below 10000.
-std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) {
+// `maxDigits`), or kanji with place values (二千十, 三十一, 廿八) below 10000.
+std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, TZeros zeros) {
   if (s.n == 0) return std::nullopt;
   // The scripts share no character: the first one's script is the only
   // one all of them can be in.
@@ -133,20 +198,24 @@ std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) 
     digits = AllDigitsOf<KanjiDigit>(s, value);
   }
   if (digits) {
-    if (s.n > maxDigits || (!leadingZero && s.n > 1 && first == 0)) return std::nullopt;
+    if (s.n > maxDigits || (zeros == zrRefused && s.n > 1 && first == 0)) return std::nullopt;
     return value;
   }
   // Place values: each unit at most once, larger first, its multiplier
-  // 二 to 九 (or 一 before 千) or none; then a last digit. So they begin
-  // with a kanji digit or a unit.
+  // 二 to 九 (or 一 before 千) or none, 廿 and 卅 for the tens; then a last
+  // digit. So they begin with a kanji digit or a unit.
   const TSymbols& sym = Symbols();
-  if (!kanji && s[0] != sym.thousand && s[0] != sym.hundred && s[0] != sym.ten)
-    return std::nullopt;
+  if (!kanji && !IsUnit(s[0])) return std::nullopt;
   const std::pair<TChar, int> units[] = {{sym.thousand, 1000}, {sym.hundred, 100}, {sym.ten, 10}};
   value = 0;
   std::size_t i = 0;
   bool unitSeen = false;
   for (const auto& [unit, size] : units) {
+    if (size == 10 && i < s.n && (s[i] == sym.twenty || s[i] == sym.thirty)) {
+      value += s[i++] == sym.twenty ? 20 : 30;
+      unitSeen = true;
+      continue;
+    }
     int multiplier = 1;
     std::size_t j = i;
     if (j < s.n && KanjiDigit(s[j]) > 0 && j + 1 < s.n && s[j + 1] == unit) {
@@ -167,27 +236,182 @@ std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, bool leadingZero) 
 }
 
 // A Western year as written: an optional 西暦, then digits or kanji.
-std::optional<int> ReadWesternYear(TSpan s) {
+int ReadWesternYear(TSpan s) {
   if (s.n > 2 && s[0] > 0xFF) {  // 西暦 is two double-byte characters
     const TSymbols& sym = Symbols();
     if (s[0] == sym.sei && s[1] == sym.reki) s = s.Sub(2);
   }
-  const std::optional<int> year = ReadNumber(s, 4, false);
-  if (!year || *year < 1) return std::nullopt;
-  return year;
+  const std::optional<int> year = ReadNumber(s, 4, zrRefused);
+  return year && *year >= 1 ? *year : 0;
 }
 
+// The year part as a name and the count after it (平成22, H22, 寛永廿, 令和元).
+void ReadEraYear(TSpan s, TParsedText& parsed) {
+  if (s.n < 2) return;
+  std::optional<int> count;
+  std::size_t from = s.n - 1;
+  if (s.Last() == Symbols().gan) {
+    count = 1;
+  } else {
+    while (from > 0 && IsNumeral(s[from - 1])) --from;
+    if (!IsNumeral(s[from])) return;
+    count = ReadNumber(s.Sub(from), 3, zrRefused);
+  }
+  if (from == 0 || !count || *count < 1) return;
+  SetBytes(s.Sub(0, from), parsed.eraName);
+  parsed.eraCount = *count;
+}
+
+// A weekday in brackets at the end: the text before it, or nullopt when
+// the brackets hold no weekday.
+std::optional<TSpan> StripWeekday(TSpan all, int& weekday) {
+  const TSymbols& sym = Symbols();
+  const auto isOpen = [&](TChar c) { return c == '(' || c == sym.open; };
+  weekday = -1;
+  if (all.Last() != ')' && all.Last() != sym.close) return all;
+  std::size_t open = all.n - 1;
+  while (open > 0 && !isOpen(all[open - 1])) --open;
+  if (open == 0) return std::nullopt;
+  const TSpan inside = all.Sub(open, all.n - 1 - open);
+  if (inside.n == 0 || inside.n > 3) return std::nullopt;
+  const auto day = std::find(sym.weekdays.begin(), sym.weekdays.end(), inside[0]);
+  if (day == sym.weekdays.end()) return std::nullopt;
+  if (inside.n >= 2 && inside[1] != sym.you) return std::nullopt;
+  if (inside.n == 3 && inside[2] != sym.hi) return std::nullopt;
+  weekday = static_cast<int>(day - sym.weekdays.begin());
+  return all.Sub(0, open - 1);
+}
+
+// The day after 月: a number and 日, 朔日, 朔 or 晦日.
+bool ParseDay(TSpan s, TParsedText& parsed) {
+  const TSymbols& sym = Symbols();
+  if (s.n == 0) return false;
+  const bool endsInHi = s.Last() == sym.hi;
+  if (s[0] == sym.saku && (s.n == 1 || (s.n == 2 && endsInHi))) {
+    parsed.dayWord = dwFirst;
+    return true;
+  }
+  if (s[0] == sym.misoka && s.n == 2 && endsInHi) {
+    parsed.dayWord = dwLast;
+    return true;
+  }
+  if (!endsInHi) return false;
+  const std::optional<int> day = ReadNumber(s.Sub(0, s.n - 1), 2, zrAllowed);
+  if (!day) return false;
+  parsed.day = *day;
+  return true;
+}
+
+// 年 and what follows it: 度, or a month and a day.
+bool ParseAfterNen(TSpan rest, TParsedText& parsed) {
+  const TSymbols& sym = Symbols();
+  if (rest.n == 1 && rest[0] == sym.doChar) {
+    parsed.form = rfFiscalYear;
+    return true;
+  }
+  if (rest[0] == sym.uru) {
+    parsed.leap = true;
+    rest = rest.Sub(1);
+  }
+  const std::size_t tsuki = rest.Find(sym.tsuki);
+  if (tsuki == rest.n) return false;
+  const std::optional<int> month = ReadNumber(rest.Sub(0, tsuki), 2, zrAllowed);
+  if (!month) return false;
+  parsed.month = *month;
+  if (tsuki + 1 == rest.n) {
+    parsed.form = rfYearMonth;
+    return true;
+  }
+  parsed.form = rfDate;
+  return ParseDay(rest.Sub(tsuki + 1), parsed);
+}
+
+// Parts between one kind of separator: year and month, or year, month and
+// day.
+bool ParseSeparated(TSpan all, std::size_t firstSeparator, TSpan& yearPart, TParsedText& parsed) {
+  const TSeparator kind = SeparatorOf(all[firstSeparator]);
+  std::array<TSpan, 3> parts;
+  std::size_t count = 0, from = 0;
+  for (std::size_t i = firstSeparator; i <= all.n; ++i) {  // none before the first
+    const TSeparator separator = i < all.n ? SeparatorOf(all[i]) : kind;
+    if (separator == spNone) continue;
+    if (separator != kind) return false;
+    if (count == parts.size() || i == from) return false;
+    parts[count++] = all.Sub(from, i - from);
+    from = i + 1;
+  }
+  if (count < 2) return false;
+  const std::optional<int> month = ReadNumber(parts[1], 2, zrAllowed);
+  if (!month) return false;
+  yearPart = parts[0];
+  parsed.month = *month;
+  if (count == 2) {
+    parsed.form = rfYearMonth;
+    return true;
+  }
+  const std::optional<int> day = ReadNumber(parts[2], 2, zrAllowed);
+  if (!day) return false;
+  parsed.form = rfDate;
+  parsed.day = *day;
+  return true;
+}
+
+// Eight digits of one script, YYYYMMDD.
+bool ParseEightDigits(TSpan all, TSpan& yearPart, TParsedText& parsed) {
+  int value = 0;
+  if (all.n != 8 || !(AllDigitsOf<AsciiDigit>(all, value) || AllDigitsOf<WideDigit>(all, value)))
+    return false;
+  const int year = value / 10000;
+  if (year < 1000 || year > 2087) return false;
+  yearPart = all.Sub(0, 4);
+  parsed.form = rfDate;
+  parsed.month = value / 100 % 100;
+  parsed.day = value % 100;
+  return true;
+}
+
+bool ParseChars(TSpan all, TParsedText& parsed) {
+  const TSymbols& sym = Symbols();
+  SetBytes(all, parsed.whole);
+  const std::optional<TSpan> beforeWeekday = StripWeekday(all, parsed.weekday);
+  if (!beforeWeekday || beforeWeekday->n == 0) return false;
+  const TSpan text = *beforeWeekday;
+
+  TSpan yearPart;
+  const std::size_t nen = text.Find(sym.nen);
+  std::size_t separator = 0;
+  while (separator < text.n && SeparatorOf(text[separator]) == spNone) ++separator;
+  if (ParseEightDigits(text, yearPart, parsed)) {
+    // YYYYMMDD
+  } else if (nen + 1 < text.n) {
+    yearPart = text.Sub(0, nen);
+    if (!ParseAfterNen(text.Sub(nen + 1), parsed)) return false;
+  } else if (separator < text.n) {
+    if (!ParseSeparated(text, separator, yearPart, parsed)) return false;
+  } else {
+    parsed.form = rfYear;
+    yearPart = text.Sub(0, nen);
+  }
+  if (parsed.weekday >= 0 && parsed.form != rfDate) return false;
+  if (yearPart.n == 0) return false;
+  SetBytes(yearPart, parsed.yearPart);
+  parsed.western = ReadWesternYear(yearPart);
+  if (parsed.western == 0) ReadEraYear(yearPart, parsed);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Resolve
+
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
 // The count of an era year "<name><digits>", or nullopt.
 std::optional<int> CountIn(std::string_view eraYear, std::string_view name) {
-  if (!eraYear.starts_with(name)) return std::nullopt;
-  const std::string_view count = eraYear.substr(name.size());
-  if (!AllDigits(count) || count.size() > 3) return std::nullopt;
   int n = 0;
-  for (const char c : count) n = n * 10 + (c - '0');
+  if (!eraYear.starts_with(name) || !ReadAsciiNumber(eraYear.substr(name.size()), 3, n))
+    return std::nullopt;
   return n;
 }
 
@@ -201,34 +425,50 @@ void SetResult(TResultText& result, std::string_view text) {
 // A year part resolved through the tables.
 struct TYear {
   bool western = false;  // written in the Western count
-  int number = 0;        // the Western year
+  int number = 0;        // the Western year (an era year: the lunisolar year
+                         // it counts before 1873)
   TResultText answer;    // the tables' answer for it
 };
 
-TLookupStatus ResolveYear(TSpan part, TYearLookup& tables, TYear& year) {
-  if (const std::optional<int> western = ReadWesternYear(part)) {
-    const TLookupStatus status = tables.Lookup(TDigits(*western).view(), year.answer);
+TLookupStatus ResolveYear(const TParsedText& parsed, TYearLookup& tables, TYear& year) {
+  if (parsed.western != 0) {
+    const TLookupStatus status = tables.Lookup(TDigits(parsed.western).view(), year.answer);
     if (status != lsFound) return status;
     if (AllDigits(year.answer.view())) return lsNotFound;
     year.western = true;
-    year.number = *western;
+    year.number = parsed.western;
     return lsFound;
   }
-  const TLookupStatus status = tables.Lookup(TBytes(part).view(), year.answer);
+  TLookupStatus status = tables.Lookup(parsed.yearPart.view(), year.answer);
+  if (status == lsNotFound && parsed.eraCount > 0) {
+    // The count in ASCII digits (寛永廿 as 寛永20).
+    std::string eraYear(parsed.eraName.view());
+    eraYear += TDigits(parsed.eraCount).view();
+    if (eraYear != parsed.yearPart.view()) status = tables.Lookup(eraYear, year.answer);
+  }
   if (status != lsFound) return status;
-  const std::string_view answer = year.answer.view();
-  if (!AllDigits(answer) || answer.size() > 4) return lsNotFound;
   year.western = false;
-  year.number = 0;
-  for (const char c : answer) year.number = year.number * 10 + (c - '0');
+  if (!ReadAsciiNumber(year.answer.view(), 4, year.number)) return lsNotFound;
   return lsFound;
 }
 
-// The era year of a Western year on a day of it (the day's era from the
-// era days), as the tables write it: the tables' year when they give that
-// era, otherwise the year after the era's count at the end of the year
-// before (or its first year), which the era-year table must give back as
-// this year.
+// Whether the era year `text` is one the tables give back as `year`; when
+// it is not and the tables do not hold the era at all, they are told.
+TLookupStatus ConfirmEraYear(std::string_view text, int year, const TEraDays::TEra& era,
+                             TYearLookup& tables) {
+  TResultText back;
+  const TLookupStatus confirmed = tables.Lookup(text, back);
+  if (confirmed == lsTableMissing) return confirmed;
+  if (confirmed == lsFound && back.view() == TDigits(year).view()) return lsFound;
+  tables.EraInTables(era);
+  return lsNotFound;
+}
+
+// The era year of a Western year on a day of it from 1873 (the day's era
+// from the era days), as the tables write it: the tables' year when they
+// give that era, otherwise the year after the era's count at the end of the
+// year before (or its first year), which the era-year table must give back
+// as this year.
 TLookupStatus EraYearOn(const TDay& day, const TEraDays::TEra& era, const TYear& year,
                         TYearLookup& tables, TResultText& eraYear) {
   if (CountIn(year.answer.view(), era.name)) {
@@ -244,24 +484,91 @@ TLookupStatus EraYearOn(const TDay& day, const TEraDays::TEra& era, const TYear&
   else if (era.first.year == day.year)
     count = 1;
   else
-    return lsNotFound;
+    return tables.EraInTables(era), lsNotFound;
   std::string text = era.name;
   text += TDigits(count).view();
-  TResultText back;
-  const TLookupStatus confirmed = tables.Lookup(text, back);
-  if (confirmed != lsFound) return confirmed;
-  if (back.view() != TDigits(day.year).view()) return lsNotFound;
+  if (const TLookupStatus confirmed = ConfirmEraYear(text, day.year, era, tables); confirmed != lsFound)
+    return confirmed;
   SetResult(eraYear, text);
   return lsFound;
 }
 
-TLookupStatus ReadDate(TSpan yearPart, TReadForm form, int month, int dayOfMonth,
-                       TYearLookup& tables, TReading& reading) {
+bool WeekdayFits(const TParsedText& parsed, TDayNumber day) {
+  return parsed.weekday < 0 || Weekday(day) == parsed.weekday;
+}
+
+// The day of the month written, in a month of `length` days.
+int DayOfMonth(const TParsedText& parsed, int length) {
+  switch (parsed.dayWord) {
+    case dwFirst:
+      return 1;
+    case dwLast:
+      return length;
+    case dwNumber:
+      break;
+  }
+  return parsed.day;
+}
+
+void SetDate(TReading& reading, std::string_view year, int month, bool leap, int day) {
+  reading.form = rfDate;
+  SetResult(reading.year, year);
+  reading.month = month;
+  reading.leap = leap;
+  reading.day = day;
+}
+
+// A Western day before 1873: its era year from the era days and the month
+// table, confirmed by the tables.
+TLookupStatus ReadOldWesternDay(TDayNumber day, const TParsedText& parsed, const TEraDays& days,
+                                TYearLookup& tables, TReading& reading) {
+  const TMonthTable* months = tables.MonthTable();
+  TLunarDate lunar, eraStart;
+  if (months == nullptr || !months->DateOf(day, lunar)) return lsNotFound;
+  const TEraDays::TEra* era = days.EraOn(day);
+  if (era == nullptr || !months->DateOf(era->firstDay, eraStart)) return lsNotFound;
+  std::string text = era->name;
+  text += TDigits(lunar.year - eraStart.year + 1).view();
+  if (const TLookupStatus confirmed = ConfirmEraYear(text, lunar.year, *era, tables); confirmed != lsFound)
+    return confirmed;
+  if (!WeekdayFits(parsed, day)) return lsNotFound;
+  SetDate(reading, text, lunar.month, lunar.leap, lunar.day);
+  return lsFound;
+}
+
+// An era date in a lunisolar year (`year`, the Western year it began in):
+// its Western day from the month table.
+TLookupStatus ReadOldEraDate(int year, const TParsedText& parsed, TYearLookup& tables,
+                             TReading& reading) {
+  const TMonthTable* months = tables.MonthTable();
+  if (months == nullptr) return lsNotFound;
+  TLunarDate lunar{year, parsed.month, parsed.leap, 0};
+  lunar.day = DayOfMonth(parsed, months->MonthLength(year, parsed.month, parsed.leap));
+  TDayNumber day = 0;
+  if (!months->DayOf(lunar, day) || !WeekdayFits(parsed, day)) return lsNotFound;
+  TDay western = DayOf(day);
+  SetDate(reading, TDigits(western.year).view(), western.month, false, western.day);
+  return lsFound;
+}
+
+TLookupStatus ResolveDate(const TParsedText& parsed, TYearLookup& tables, TReading& reading) {
   TYear year;
-  if (const TLookupStatus status = ResolveYear(yearPart, tables, year); status != lsFound)
+  if (const TLookupStatus status = ResolveYear(parsed, tables, year); status != lsFound)
     return status;
+  const TEraDays* days = tables.EraDays();
+  if (days == nullptr) return lsNotFound;
+  const TDay gregorian = days->FirstDay();  // the first day of the Gregorian count
+  const TReadForm form = parsed.form;
+  if (!year.western && year.number < gregorian.year) {
+    // Before 1873 only a day is read: a lunisolar month is no Western one.
+    return form == rfDate ? ReadOldEraDate(year.number, parsed, tables, reading) : lsNotFound;
+  }
+  if (parsed.leap) return lsNotFound;
+
   // The day that decides the era, and the first day the form covers.
-  TDay decides{year.number, month, dayOfMonth}, first = decides;
+  const int month = parsed.month;
+  TDay decides{year.number, month, DayOfMonth(parsed, DaysInMonth(year.number, month))};
+  TDay first = decides;
   if (form == rfYearMonth) {
     decides.day = DaysInMonth(year.number, month);
     first.day = 1;
@@ -270,8 +577,11 @@ TLookupStatus ReadDate(TSpan yearPart, TReadForm form, int month, int dayOfMonth
     first = {year.number, 4, 1};
   }
   if (!IsDay(decides) || (first != decides && !IsDay(first))) return lsNotFound;
-  const TEraDays* days = tables.EraDays();
-  if (days == nullptr || first < days->FirstDay()) return lsNotFound;
+  if (first < gregorian) {
+    if (form != rfDate || !year.western) return lsNotFound;
+    return ReadOldWesternDay(DayNumber(decides), parsed, *days, tables, reading);
+  }
+  if (form == rfDate && !WeekdayFits(parsed, DayNumber(decides))) return lsNotFound;
 
   TResultText other;
   if (!year.western) {
@@ -280,32 +590,37 @@ TLookupStatus ReadDate(TSpan yearPart, TReadForm form, int month, int dayOfMonth
     other = year.answer;  // the era at the end of its first Western year
   } else {
     const TEraDays::TEra* era = days->EraOn(decides);
+    if (era == nullptr) return lsNotFound;
     if (const TLookupStatus status = EraYearOn(decides, *era, year, tables, other); status != lsFound)
       return status;
   }
   reading.form = form;
   reading.year = other;
-  reading.month = month;
-  reading.day = dayOfMonth;
+  reading.month = form == rfFiscalYear ? 4 : month;
+  reading.leap = false;
+  reading.day = form == rfDate ? decides.day : 1;
   return lsFound;
 }
 
-TLookupStatus ReadYear(std::string_view text, TSpan all, TSpan year, TYearLookup& tables,
-                       TReading& reading) {
+// A plain year: the text without its blanks and dots, then without 年,
+// then a Western year with place values, then an era year with its count
+// in ASCII digits.
+TLookupStatus ResolveYearText(std::string_view text, const TParsedText& parsed,
+                              TYearLookup& tables, TReading& reading) {
   reading.form = rfYear;
   TLookupStatus status = lsNotFound;
-  // The text without its blanks and dots, then without 年, then a Western
-  // year with place values.
-  if (const TBytes cleaned(all); cleaned.view() != text)
-    status = tables.Lookup(cleaned.view(), reading.year);
-  if (status == lsNotFound && year.n != all.n) status = tables.Lookup(TBytes(year).view(), reading.year);
-  if (status == lsNotFound) {
+  if (parsed.whole.view() != text) status = tables.Lookup(parsed.whole.view(), reading.year);
+  if (status == lsNotFound && parsed.yearPart.length != parsed.whole.length)
+    status = tables.Lookup(parsed.yearPart.view(), reading.year);
+  if (status == lsNotFound && parsed.western != 0) {
     // A Western year in digits was looked up as written.
-    const std::optional<int> western = ReadWesternYear(year);
-    if (western) {
-      const TDigits digits(*western);
-      if (digits.view() != text) status = tables.Lookup(digits.view(), reading.year);
-    }
+    const TDigits digits(parsed.western);
+    if (digits.view() != text) status = tables.Lookup(digits.view(), reading.year);
+  }
+  if (status == lsNotFound && parsed.eraCount > 0) {
+    std::string eraYear(parsed.eraName.view());
+    eraYear += TDigits(parsed.eraCount).view();
+    if (eraYear != parsed.yearPart.view()) status = tables.Lookup(eraYear, reading.year);
   }
   return status;
 }
@@ -318,6 +633,7 @@ std::string WholeText(const TReading& reading) {
   if (reading.form == rfYear) return whole;
   whole += sym.nenBytes;
   if (reading.form == rfFiscalYear) return whole += sym.doBytes;
+  if (reading.leap) whole += sym.uruBytes;
   whole += TDigits(reading.month).view();
   whole += sym.tsukiBytes;
   if (reading.form == rfDate) {
@@ -327,78 +643,19 @@ std::string WholeText(const TReading& reading) {
   return whole;
 }
 
-TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading& reading) {
-  if (text.empty() || text.size() > kMaxReadBytes) return lsNotFound;
-  const TSymbols& sym = Symbols();
-
-  // The characters without blanks, and without a full stop after an
-  // initial (H.22) or at the end (H22.).
+bool ParseYearText(std::string_view text, TParsedText& parsed) {
+  parsed = TParsedText{};
+  if (text.empty() || text.size() > kMaxReadBytes) return false;
   std::array<TChar, kMaxReadBytes> chars;
-  std::size_t n = 0;
-  TChar previous = 0;
-  bool endsInStop = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i++]);
-    TChar ch = c;
-    bool stop = false;
-    if (c < 0x80) {
-      if (c == ' ' || c == '\t') continue;
-      stop = c == '.';
-    } else {
-      if (IsLead(c) && i < text.size() && IsTrail(static_cast<unsigned char>(text[i])))
-        ch = static_cast<TChar>(c << 8 | static_cast<unsigned char>(text[i++]));
-      if (ch == sym.ideographicSpace) continue;
-      stop = ch == sym.fullStop;
-    }
-    const bool afterInitial = stop && IsLatin(previous);
-    previous = ch;
-    endsInStop = stop && !afterInitial;
-    if (!afterInitial) chars[n++] = ch;
-  }
-  if (endsInStop) --n;
-  const TSpan all{chars.data(), n};
-  if (all.n == 0) return lsNotFound;
+  TSpan all;
+  return Lex(text, chars, all) && ParseChars(all, parsed);
+}
 
-  // 年 followed by 度, or by a month and a day.
-  const std::size_t nen = std::find(all.p, all.p + all.n, sym.nen) - all.p;
-  if (nen + 1 < all.n) {
-    const TSpan year = all.Sub(0, nen), rest = all.Sub(nen + 1);
-    if (rest.n == 1 && rest[0] == sym.doChar) return ReadDate(year, rfFiscalYear, 4, 1, tables, reading);
-    const std::size_t tsuki = std::find(rest.p, rest.p + rest.n, sym.tsuki) - rest.p;
-    if (tsuki == rest.n) return lsNotFound;
-    const std::optional<int> month = ReadNumber(rest.Sub(0, tsuki), 2, true);
-    if (!month) return lsNotFound;
-    if (tsuki + 1 == rest.n) return ReadDate(year, rfYearMonth, *month, 1, tables, reading);
-    const TSpan day = rest.Sub(tsuki + 1);
-    if (day[day.n - 1] != sym.hi) return lsNotFound;
-    const std::optional<int> dayOfMonth = ReadNumber(day.Sub(0, day.n - 1), 2, true);
-    if (!dayOfMonth) return lsNotFound;
-    return ReadDate(year, rfDate, *month, *dayOfMonth, tables, reading);
-  }
-
-  // Parts between one kind of separator: year and month, or year, month
-  // and day.
-  const TChar* separator = std::find_if(all.p, all.p + all.n, IsSeparator);
-  if (separator != all.p + all.n) {
-    std::array<TSpan, 3> parts;
-    std::size_t count = 0, from = 0;
-    for (std::size_t i = separator - all.p; i <= all.n; ++i) {  // none before the first
-      if (i < all.n && !IsSeparator(all[i])) continue;
-      if (i < all.n && all[i] != *separator) return lsNotFound;
-      if (count == parts.size() || i == from) return lsNotFound;
-      parts[count++] = all.Sub(from, i - from);
-      from = i + 1;
-    }
-    if (count < 2) return lsNotFound;
-    const std::optional<int> month = ReadNumber(parts[1], 2, true);
-    if (!month) return lsNotFound;
-    if (count == 2) return ReadDate(parts[0], rfYearMonth, *month, 1, tables, reading);
-    const std::optional<int> dayOfMonth = ReadNumber(parts[2], 2, true);
-    if (!dayOfMonth) return lsNotFound;
-    return ReadDate(parts[0], rfDate, *month, *dayOfMonth, tables, reading);
-  }
-
-  return ReadYear(text, all, all.Sub(0, nen), tables, reading);
+TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading& reading) {
+  TParsedText parsed;
+  if (!ParseYearText(text, parsed)) return lsNotFound;
+  if (parsed.form == rfYear) return ResolveYearText(text, parsed, tables, reading);
+  return ResolveDate(parsed, tables, reading);
 }
 
 }  // namespace horone

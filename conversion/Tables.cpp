@@ -1,11 +1,25 @@
 #include "Tables.h"
 
+#include <fstream>
 #include <new>
 
 #include "TableFile.h"
 #include "TableScan.h"
 
 namespace horone {
+
+namespace {
+
+// The line (from 1) of the era days whose era is `name`; 0 when none is.
+int LineOf(const std::string& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n)
+    if (line.starts_with(name + ",")) return n;
+  return 0;
+}
+
+}  // namespace
 
 TTables::TTables(std::string_view root, TTableRead read) : read_{read, read} {
   std::string db(root);
@@ -14,6 +28,7 @@ TTables::TTables(std::string_view root, TTableRead read) : read_{read, read} {
   paths_[tbWestern] = db + "db1";
   paths_[tbEra] = db + "db2";
   eraDaysPath_ = db + "db3";
+  monthTablePath_ = db + "db4";
 }
 
 TLookupStatus TTables::Lookup(std::string_view yearText, TResultText& result) {
@@ -69,6 +84,8 @@ class TTables::TReaderLookup final : public TYearLookup {
     return tables_.Find(yearText, result);
   }
   const TEraDays* EraDays() override { return tables_.EraDays(); }
+  const TMonthTable* MonthTable() override { return tables_.MonthTable(); }
+  bool EraInTables(const TEraDays::TEra& era) override { return tables_.EraInTables(era); }
 
  private:
   TTables& tables_;
@@ -79,9 +96,39 @@ const TEraDays* TTables::EraDays() {
     int error = 0;
     const TEraDays::TLoad load = eraDays_.Load(eraDaysPath_, error);
     eraDaysState_ = load == TEraDays::ldRead ? edRead : edUnusable;
-    eraDaysProblem_ = load == TEraDays::ldRead ? "" : horone::EraDaysProblem(load, error);
+    eraDaysProblem_ = load == TEraDays::ldRead
+                          ? ""
+                          : horone::EraDaysProblem(load, error, eraDays_.MalformedLine());
+    erasChecked_.clear();
   }
   return eraDaysState_ == edRead ? &eraDays_ : nullptr;
+}
+
+bool TTables::EraInTables(const TEraDays::TEra& era) {
+  for (const auto& [name, held] : erasChecked_)
+    if (name == era.name) return held;
+  // Every era's first year is an era year of the tables.
+  TResultText year;
+  const bool held = Find(era.name + "1", year) != lsNotFound;
+  erasChecked_.emplace_back(era.name, held);
+  if (!held && unknownEra_.empty()) {
+    unknownEra_ = era.name;
+    if (const int line = LineOf(eraDaysPath_, era.name); line > 0)
+      unknownEra_ += " (line " + std::to_string(line) + ")";
+  }
+  return held;
+}
+
+const TMonthTable* TTables::MonthTable() {
+  if (monthTableState_ == edUnread) {
+    int error = 0;
+    const TMonthTable::TLoad load = monthTable_.Load(monthTablePath_, error);
+    monthTableState_ = load == TMonthTable::TLoad::Read ? edRead : edUnusable;
+    monthTableProblem_ = monthTableState_ == edRead
+                             ? ""
+                             : horone::MonthTableProblem(load, error, monthTable_.MalformedLine());
+  }
+  return monthTableState_ == edRead ? &monthTable_ : nullptr;
 }
 
 TRowOutcome TTables::Convert(std::string_view text, TReading* reading) {
@@ -89,7 +136,8 @@ TRowOutcome TTables::Convert(std::string_view text, TReading* reading) {
   TLookupStatus status = Lookup(text, result);
   if (status == lsNotFound && error_ == 0 && !text.empty()) {
     // The window reads every table as it is for each row, the era days too.
-    if (read_[tbWestern] == trAfresh && read_[tbEra] == trAfresh) eraDaysState_ = edUnread;
+    if (read_[tbWestern] == trAfresh && read_[tbEra] == trAfresh)
+      eraDaysState_ = monthTableState_ = edUnread;
     TReading own;
     TReading& read = reading ? *reading : own;
     TReaderLookup lookup(*this);

@@ -1,11 +1,15 @@
-// The conversion tables (db1, db2) and the era days (db3) under one root,
+// The conversion tables (db1, db2), the era days (db3) and the month table
+// (db4) under one root,
 // as the window and horone-convert read them: where they are, how each is
 // read, and what a row shows for an input.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "Calendar.h"
 #include "Convert.h"
 #include "EraDays.h"
 #include "Lookup.h"
@@ -46,6 +50,14 @@ class TTables {
   // needed yet).
   const std::string& EraDaysProblem() const { return eraDaysProblem_; }
   const std::string& EraDaysPath() const { return eraDaysPath_; }
+  // An era of the era days that the tables do not hold, as "<era> (line
+  // <n>)", code page 932; "" when none was met.
+  const std::string& UnknownEra() const { return unknownEra_; }
+
+  // The month table (db/db4), read as the era days are.
+  const TMonthTable* MonthTable();
+  const std::string& MonthTableProblem() const { return monthTableProblem_; }
+  const std::string& MonthTablePath() const { return monthTablePath_; }
 
   // The read error of the last lookup: its errno, or kChangedWhileRead;
   // 0 when there was none.
@@ -53,6 +65,9 @@ class TTables {
 
  private:
   class TReaderLookup;
+  // Whether the tables hold the era (its first year), checked once per
+  // read of the era days; the first one they do not hold is UnknownEra().
+  bool EraInTables(const TEraDays::TEra& era);
   // Lookup without forgetting an earlier read error of the same row.
   TLookupStatus Find(std::string_view yearText, TResultText& result);
   TLookupStatus Scan(TTable table, std::string_view yearText, TResultText& result);
@@ -67,6 +82,14 @@ class TTables {
   TEraDays eraDays_;
   enum TDays { edUnread, edRead, edUnusable } eraDaysState_ = edUnread;
   std::string eraDaysProblem_;
+  // Eras of the era days checked against the tables since they were read:
+  // name, whether the tables hold it.
+  std::vector<std::pair<std::string, bool>> erasChecked_;
+  std::string unknownEra_;
+  std::string monthTablePath_;
+  TMonthTable monthTable_;
+  TDays monthTableState_ = edUnread;
+  std::string monthTableProblem_;
 };
 
 }  // namespace horone

@@ -12,6 +12,7 @@
 // Both tables are built and checked in memory first; nothing is written
 // when the era list or any generated line is rejected.
 
+#include "Characters.h"
 #include "Cp932.h"
 #include "EraDays.h"
 #include "Lookup.h"
@@ -368,17 +369,17 @@ enum TNumeral {
 
 // n (1 to 999) in one style; empty where the style has no spelling for n.
 std::string Spell(int n, TNumeral style) {
-  static const char* const kDigits[] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  const auto& kDigits = kKanjiNumerals.digits;
   const std::string ascii = std::to_string(n);
   switch (style) {
     case nmAscii: return ascii;
     case nmFullWidth: return FullWidth(ascii);
     case nmAsciiTwoDigits: return n < 10 ? "0" + ascii : std::string();
     case nmFullTwoDigits: return n < 10 ? FullWidth("0" + ascii) : std::string();
-    case nmGan: return n == 1 ? "元" : std::string();
+    case nmGan: return n == 1 ? kKanjiNumerals.gan : std::string();
     case nmKanji: {
       std::string out;
-      for (const auto& [unit, name] : {std::pair{100, "百"}, std::pair{10, "十"}}) {
+      for (const auto& [unit, name] : {std::pair{100, kKanjiNumerals.hundred}, std::pair{10, kKanjiNumerals.ten}}) {
         const int d = n / unit % 10;
         if (d > 1) out += kDigits[d];
         if (d > 0) out += name;
@@ -390,7 +391,7 @@ std::string Spell(int n, TNumeral style) {
     case nmKanjiDigitsMaru: {
       std::string out;
       for (const char c : ascii)
-        out += c == '0' && style == nmKanjiDigitsMaru ? "○" : kDigits[c - '0'];
+        out += c == '0' && style == nmKanjiDigitsMaru ? kKanjiNumerals.maru : kDigits[c - '0'];
       return out;
     }
   }

@@ -43,6 +43,86 @@ void ExpectReadings(const ReadCase (&cases)[N], const std::string& root) {
   }
 }
 
+// The parse alone: what the text says, before any table.
+TEST(ReaderParse, FormsAndParts) {
+  constexpr int kNo = -1;  // the parse refuses the text
+  struct ParseCase {
+    const char* input;  // UTF-8
+    int form;           // TReadForm, or kNo
+    const char* yearPart;
+    int western;
+    const char* eraName;
+    int eraCount;
+    int month;
+    bool leap;
+    int day;
+    TDayWord dayWord;
+    int weekday;
+  };
+  const ParseCase cases[] = {
+      // Years.
+      {"2010", rfYear, "2010", 2010, "", 0, 0, false, 0, dwNumber, -1},
+      {"平成 22 年", rfYear, "平成22", 0, "平成", 22, 0, false, 0, dwNumber, -1},
+      {"H.22", rfYear, "H22", 0, "H", 22, 0, false, 0, dwNumber, -1},
+      {"西暦二千十年", rfYear, "西暦二千十", 2010, "", 0, 0, false, 0, dwNumber, -1},
+      {"寛永廿年", rfYear, "寛永廿", 0, "寛永", 20, 0, false, 0, dwNumber, -1},
+      {"令和元年", rfYear, "令和元", 0, "令和", 1, 0, false, 0, dwNumber, -1},
+      {"天保卅一", rfYear, "天保卅一", 0, "天保", 31, 0, false, 0, dwNumber, -1},
+      // Blanks between two characters of one number, in any script.
+      {"7 10", kNo}, {"19 5 1", kNo}, {"平成 1 2", kNo}, {"S 6 4", kNo},
+      {"２　０１０", kNo}, {"二千 十年", kNo}, {"2010年4月1 0日", kNo}, {"2 0 1 0", kNo},
+      // Dates.
+      {"平成22年4月1日", rfDate, "平成22", 0, "平成", 22, 4, false, 1, dwNumber, -1},
+      {"2010 / 4 / 1", rfDate, "2010", 2010, "", 0, 4, false, 1, dwNumber, -1},
+      {"2019ー4ー1", rfDate, "2019", 2019, "", 0, 4, false, 1, dwNumber, -1},
+      {"2019‐4‐1", rfDate, "2019", 2019, "", 0, 4, false, 1, dwNumber, -1},
+      {"2019ｰ4-1", rfDate, "2019", 2019, "", 0, 4, false, 1, dwNumber, -1},
+      {"2019/4-1", kNo},
+      {"20190501", rfDate, "2019", 2019, "", 0, 5, false, 1, dwNumber, -1},
+      {"２０１９０５０１", rfDate, "２０１９", 2019, "", 0, 5, false, 1, dwNumber, -1},
+      // Other runs of digits are years, which the tables do not hold.
+      {"09990501", rfYear, "09990501", 0, "", 0, 0, false, 0, dwNumber, -1},
+      {"20880101", rfYear, "20880101", 0, "", 0, 0, false, 0, dwNumber, -1},
+      {"天保14年閏9月朔日", rfDate, "天保14", 0, "天保", 14, 9, true, 0, dwFirst, -1},
+      {"天保14年閏9月朔", rfDate, "天保14", 0, "天保", 14, 9, true, 0, dwFirst, -1},
+      {"明治5年12月晦日", rfDate, "明治5", 0, "明治", 5, 12, false, 0, dwLast, -1},
+      {"元禄十五年十二月十四日", rfDate, "元禄十五", 0, "元禄", 15, 12, false, 14, dwNumber, -1},
+      {"寛永廿年三月廿八日", rfDate, "寛永廿", 0, "寛永", 20, 3, false, 28, dwNumber, -1},
+      {"天保2年5月卅日", rfDate, "天保2", 0, "天保", 2, 5, false, 30, dwNumber, -1},
+      {"天保2年5月晦", kNo}, {"天保2年閏5月", rfYearMonth, "天保2", 0, "天保", 2, 5, true, 0, dwNumber, -1},
+      // Weekdays after a full date only.
+      {"2019年5月1日(水)", rfDate, "2019", 2019, "", 0, 5, false, 1, dwNumber, 3},
+      {"令和7年4月1日（火）", rfDate, "令和7", 0, "令和", 7, 4, false, 1, dwNumber, 2},
+      {"2019/5/1 (水曜日)", rfDate, "2019", 2019, "", 0, 5, false, 1, dwNumber, 3},
+      {"20190501(水曜)", rfDate, "2019", 2019, "", 0, 5, false, 1, dwNumber, 3},
+      {"2019年(水)", kNo}, {"2019年5月(水)", kNo}, {"令和7年度(火)", kNo},
+      {"2019年5月1日(水", kNo}, {"2019年5月1日(休)", kNo}, {"2019年5月1日()", kNo},
+      {"2019年5月1日(水曜月)", kNo},
+      // Year-months and fiscal years.
+      {"R7.4", rfYearMonth, "R7", 0, "R", 7, 4, false, 0, dwNumber, -1},
+      {"令和7年度", rfFiscalYear, "令和7", 0, "令和", 7, 0, false, 0, dwNumber, -1},
+      // Shapes that are none.
+      {"2010/4/1/1", kNo}, {"2010//4", kNo}, {"2010年4月1", kNo}, {"2010年4日", kNo},
+      {"年4月1日", kNo}, {"", kNo}, {"  ", kNo},
+  };
+  for (const ParseCase& c : cases) {
+    TParsedText parsed;
+    const bool read = ParseYearText(EncodeCp932(c.input), parsed);
+    ASSERT_EQ(read, c.form != kNo) << c.input;
+    if (!read) continue;
+    EXPECT_EQ(parsed.form, c.form) << c.input;
+    EXPECT_EQ(DecodeCp932(parsed.yearPart.view()), c.yearPart) << c.input;
+    EXPECT_EQ(parsed.western, c.western) << c.input;
+    EXPECT_EQ(DecodeCp932(parsed.eraName.view()), c.eraName) << c.input;
+    EXPECT_EQ(parsed.eraCount, c.eraCount) << c.input;
+    EXPECT_EQ(parsed.month, c.month) << c.input;
+    EXPECT_EQ(parsed.leap, c.leap) << c.input;
+    EXPECT_EQ(parsed.day, c.day) << c.input;
+    EXPECT_EQ(parsed.dayWord, c.dayWord) << c.input;
+    EXPECT_EQ(parsed.weekday, c.weekday) << c.input;
+  }
+}
+
 TEST(Reader, DatesAtEveryEraChangeAndAtTheEnds) {
   const ReadCase cases[] = {
       // Western -> era: the era in force on the day.
