@@ -14,9 +14,10 @@
 // 1582-10-15) of its 1月1日, <lengths> one digit a month in order, 0 for a
 // month of 29 days and 1 for one of 30 (13 digits in a year with a leap
 // month), <leap> the number of the month that the leap month follows. Every
-// year begins the day after the year before it ends. The last year, 1872,
-// ends on 12月2日: the next day, 1873-01-01, is the first day counted in the
-// Gregorian calendar.
+// year begins the day after the year before it ends. The last line, a year
+// with no months ("1873,18730101"), gives the first day counted in the
+// Gregorian calendar: the year before ends the day before it (1872 on
+// 12月2日).
 #pragma once
 
 #include <cstddef>
@@ -37,9 +38,6 @@ void DayToWestern(TDayNumber jdn, int& year, int& month, int& day);
 // 1582-10 counts 21).
 int WesternMonthLength(int year, int month);
 int Weekday(TDayNumber jdn);  // 0 Sunday .. 6 Saturday
-
-// The first day counted in the Gregorian calendar in Japan (1873-01-01).
-constexpr TDayNumber kGregorianStartDay = 2405160;
 
 // A day of the lunisolar calendar. year: the Western year in which its
 // lunisolar year began (as db2's values count it).
@@ -71,9 +69,10 @@ class TMonthTable {
   bool DateOf(TDayNumber jdn, TLunarDate& date) const;
   // The days of the month (29 or 30; 2 for 明治5年12月); 0 when no such month.
   int MonthLength(int year, int month, bool leap) const;
-  // The table's first day and the day after its last.
-  TDayNumber FirstDay() const;
-  TDayNumber EndDay() const;
+  // The table's first day and the day after its last (the first day counted
+  // in the Gregorian calendar); 0 when empty.
+  TDayNumber FirstDay() const { return years_.empty() ? 0 : years_.front().first; }
+  TDayNumber EndDay() const { return end_; }
 
  private:
   struct TYear {
@@ -82,13 +81,14 @@ class TMonthTable {
     int months;         // 12 or 13
     int leap;           // month the leap month follows, 0 when none
     unsigned lengths;   // bit i set: the i-th month of the year (from 0) has 30 days
-    int days;           // days in the year (the last may be cut short)
+    int days;           // days in the year, the last cut short at the end
   };
   const TYear* YearOf(int year) const;
   // The index (from 0) of the month in its year; -1 when none.
   static int MonthIndex(const TYear& y, int month, bool leap);
 
   std::vector<TYear> years_;
+  TDayNumber end_ = 0;
   int malformedLine_ = 0;
 };
 

@@ -1,14 +1,20 @@
 // The day each era began: the third table, db/db3, written by the table
 // generator in the tables' own format, oldest first, one line a day:
 //
-//   <era>,<YYYYMMDD>[,north|,gregorian]
+//   <era>,<YYYYMMDD>[,north|,end|,gregorian]
 //
 // The day is a Western one (Julian before 1582-10-15, Gregorian from then).
 // A plain line is the first day of an era of the one count, or of the
 // southern court's count 1331-1392; "north" marks the first day of an era of
 // the northern court then; the reunion day (1392-11-19) is a plain line of
-// 明徳, from which it is the one era. "gregorian" marks the first day counted
-// in the Gregorian calendar (1873-01-01), with the era in force then.
+// 明徳, from which it is the one era. "end" marks the day from which the era
+// named was no longer in force and no other followed (白雉, 朱鳥).
+// "gregorian" marks the first day counted in the Gregorian calendar
+// (1873-01-01), with the era in force then; a table without it (the five
+// lines of the eras from 明治 on) counts from its first line's day.
+// Every line is code page 932 kanji and a real day; the days of the plain
+// lines, and of the north lines, increase, and no day is before the one of
+// the line above.
 #pragma once
 
 #include <compare>
@@ -43,6 +49,8 @@ class TEraDays {
     TDayNumber firstDay = 0;
     bool north = false;  // an era of the northern court, 1331-1392
   };
+  // The era days' marks after the day.
+  static constexpr std::string_view kNorth = "north", kEnd = "end", kGregorian = "gregorian";
   enum TLoad { ldRead, ldMissing, ldReadError, ldMalformed };
 
   // Reads the table at path (a regular file, as the other tables);
@@ -58,9 +66,6 @@ class TEraDays {
   // day); null before the first era's first day.
   const TEra* EraOn(TDayNumber day) const;
   const TEra* EraOn(const TDay& day) const;
-  // The era of the northern court in force on the day; null outside its
-  // years.
-  const TEra* NorthernEraOn(TDayNumber day) const;
   // Every era's first day, both courts, oldest first.
   const std::vector<TEra>& Eras() const { return eras_; }
   // The first day counted in the Gregorian calendar.
@@ -68,9 +73,9 @@ class TEraDays {
   TDayNumber GregorianStart() const { return gregorianDay_; }
 
  private:
-  std::vector<TEra> eras_;    // every line but the Gregorian start
-  std::vector<TEra> one_;     // the one count (southern court 1331-1392)
-  std::vector<TEra> north_;   // the northern court
+  std::vector<TEra> eras_;    // every era's first day, both courts
+  std::vector<TEra> one_;     // the one count (southern court 1331-1392); an
+                              // empty name from an end line on
   TDay gregorian_;
   TDayNumber gregorianDay_ = 0;
   int malformedLine_ = 0;

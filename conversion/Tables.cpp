@@ -79,7 +79,7 @@ const TEraDays* TTables::EraDays() {
     int error = 0;
     const TEraDays::TLoad load = eraDays_.Load(eraDaysPath_, error);
     eraDaysState_ = load == TEraDays::ldRead ? edRead : edUnusable;
-    eraDaysProblem_ = load == TEraDays::ldRead ? "" : horone::EraDaysProblem(load, error);
+    eraDaysProblem_ = load == TEraDays::ldRead ? "" : horone::EraDaysProblem(load, error, eraDays_.MalformedLine());
   }
   return eraDaysState_ == edRead ? &eraDays_ : nullptr;
 }
