@@ -7,52 +7,140 @@
 #include "TableFile.h"
 #include "TableScan.h"
 
-#include <unistd.h>
-
 namespace horone {
 
+namespace {
+
+// Code page 932 kanji only: each a lead byte of the kanji rows and a trail
+// byte (an era name, never ASCII, kana or a byte-order mark).
+bool IsKanjiName(std::string_view name) {
+  if (name.empty() || name.size() % 2 != 0 || name.size() > 8) return false;
+  for (std::size_t i = 0; i < name.size(); i += 2) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const auto trail = static_cast<unsigned char>(name[i + 1]);
+    if (!((lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return false;
+    if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC))) return false;
+  }
+  return true;
+}
+
+bool DayOfText(std::string_view digits, TDay& day, TDayNumber& jdn) {
+  if (digits.size() != 8 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const auto number = [&digits](int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) n = n * 10 + (digits[i] - '0');
+    return n;
+  };
+  day = {number(0, 4), number(4, 2), number(6, 2)};
+  return WesternToDay(day.year, day.month, day.day, jdn);
+}
+
+}  // namespace
+
 int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return kDays[month - 1] + (month == 2 && leap);
+  return month == 10 && year == 1582 ? 31 : WesternMonthLength(year, month);
 }
 
 bool IsDay(const TDay& day) {
-  return day.year > 0 && day.day >= 1 && day.day <= DaysInMonth(day.year, day.month);
+  TDayNumber jdn;
+  return WesternToDay(day.year, day.month, day.day, jdn);
+}
+
+TDayNumber DayNumber(const TDay& day) {
+  TDayNumber jdn = 0;
+  WesternToDay(day.year, day.month, day.day, jdn);
+  return jdn;
+}
+
+TDay DayOf(TDayNumber jdn) {
+  TDay day;
+  DayToWestern(jdn, day.year, day.month, day.day);
+  return day;
 }
 
 bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
   eras_.clear();
+  one_.clear();
+  gregorian_ = {};
+  gregorianDay_ = 0;
+  malformedLine_ = 0;
   TTableText text(source, sizeHint);
   std::string_view piece;
-  bool good = true;
+  int line = 1;
+  bool good = true, lineEnded = true;
+  TDayNumber lastDay = 0, lastOne = 0, lastNorth = 0;
   while (good && text.NextPiece(piece)) {
-    if (piece == "\n") continue;  // an empty line
-    int tokens = 0;
-    ForEachToken(piece, [&](std::string_view token, std::string_view value) {
-      // The first token is the era, the next its day; any more are wrong.
-      if (++tokens > 1) return false;
-      TResultText digits;
-      good = ResultOf(value, digits) && digits.length == 8 &&
-             std::all_of(digits.bytes, digits.bytes + 8, [](char c) { return c >= '0' && c <= '9'; });
-      if (!good) return false;
-      const auto number = [&digits](int from, int count) {
-        int n = 0;
-        for (int i = from; i < from + count; ++i) n = n * 10 + (digits.bytes[i] - '0');
-        return n;
-      };
-      const TDay day{number(0, 4), number(4, 2), number(6, 2)};
-      good = IsDay(day) && (eras_.empty() || eras_.back().first < day);
-      if (good) eras_.push_back({std::string(token), day});
-      return false;
-    });
-    good = good && tokens <= 2;
+    // A piece that does not end its line (a NUL in it, or over-long) is no
+    // line of this table.
+    if (!lineEnded) {
+      good = false;
+      break;
+    }
+    lineEnded = !piece.empty() && piece.back() == '\n';
+    if (lineEnded) piece.remove_suffix(1);
+    std::string_view fields[4];
+    int count = 0;
+    for (std::size_t at = 0;;) {
+      const std::size_t comma = piece.find(',', at);
+      if (count == 4) {
+        count = 0;
+        break;
+      }
+      fields[count++] =
+          piece.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+      if (comma == std::string_view::npos) break;
+      at = comma + 1;
+    }
+    TEra era;
+    const std::string_view mark = count == 3 ? fields[2] : std::string_view();
+    good = (count == 2 || (count == 3 && (mark == kNorth || mark == kEnd || mark == kGregorian))) &&
+           IsKanjiName(fields[0]) && DayOfText(fields[1], era.first, era.firstDay) &&
+           era.firstDay >= lastDay;
+    if (good) {
+      era.name = std::string(fields[0]);
+      era.north = mark == kNorth;
+      if (mark == kGregorian) {
+        good = gregorianDay_ == 0 && !one_.empty() && one_.back().name == era.name;
+        gregorian_ = era.first;
+        gregorianDay_ = era.firstDay;
+      } else if (era.north) {
+        good = era.firstDay > lastNorth;
+        lastNorth = era.firstDay;
+        eras_.push_back(era);
+      } else {
+        good = era.firstDay > lastOne;
+        lastOne = era.firstDay;
+        if (mark == kEnd) {
+          // The end of the era in force: its name, and none from then on.
+          good = good && !one_.empty() && one_.back().name == era.name;
+          era.name.clear();
+        } else {
+          eras_.push_back(era);
+        }
+        one_.push_back(std::move(era));
+      }
+      lastDay = std::max({lastDay, lastOne, lastNorth, gregorianDay_});
+    }
+    if (!good) break;
+    if (lineEnded) ++line;
   }
-  if (source.Error() != 0) good = false;
-  if (!good || eras_.empty()) {
+  if (good && source.Error() == 0 && one_.empty()) {
+    good = false;  // no era at all
+  }
+  if (!good || source.Error() != 0) {
+    if (source.Error() == 0) malformedLine_ = line;
     eras_.clear();
+    one_.clear();
+    gregorian_ = {};
+    gregorianDay_ = 0;
     return false;
+  }
+  if (gregorianDay_ == 0) {
+    // The eras from 明治 on alone: the table counts from its first day.
+    gregorian_ = one_.front().first;
+    gregorianDay_ = one_.front().firstDay;
   }
   return true;
 }
@@ -60,6 +148,8 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
 TEraDays::TLoad TEraDays::Load(const std::string& path, int& error) {
   error = 0;
   eras_.clear();
+  one_.clear();
+  malformedLine_ = 0;
   errno = 0;  // stays 0 for a path that is no regular file
   const TTableFile file(path);
   if (!file.IsOpen()) {
@@ -73,13 +163,20 @@ TEraDays::TLoad TEraDays::Load(const std::string& path, int& error) {
   return good ? ldRead : ldMalformed;
 }
 
-const TEraDays::TEra* TEraDays::EraOn(const TDay& day) const {
-  const auto after = std::upper_bound(eras_.begin(), eras_.end(), day,
-                                      [](const TDay& d, const TEra& era) { return d < era.first; });
-  return after == eras_.begin() ? nullptr : &*(after - 1);
+const TEraDays::TEra* TEraDays::EraOn(TDayNumber day) const {
+  const auto after = std::upper_bound(one_.begin(), one_.end(), day,
+                                      [](TDayNumber d, const TEra& era) { return d < era.firstDay; });
+  if (after == one_.begin() || (after - 1)->name.empty()) return nullptr;
+  return &*(after - 1);
 }
 
-std::string EraDaysProblem(TEraDays::TLoad load, int error) {
+const TEraDays::TEra* TEraDays::EraOn(const TDay& day) const {
+  TDayNumber jdn;
+  if (!WesternToDay(day.year, day.month, day.day, jdn)) return nullptr;
+  return EraOn(jdn);
+}
+
+std::string EraDaysProblem(TEraDays::TLoad load, int error, int line) {
   switch (load) {
     case TEraDays::ldRead:
       return {};
@@ -88,7 +185,8 @@ std::string EraDaysProblem(TEraDays::TLoad load, int error) {
     case TEraDays::ldReadError:
       return error == kChangedWhileRead ? "it changed while it was read" : std::strerror(error);
     case TEraDays::ldMalformed:
-      return "not a table of era days";
+      return line > 0 ? "not a table of era days (line " + std::to_string(line) + ")"
+                      : "not a table of era days";
   }
   return {};
 }
