@@ -526,7 +526,8 @@ TLookupStatus ReadOldWesternDay(TDayNumber day, const TParsedText& parsed, const
   TLunarDate lunar, eraStart;
   if (months == nullptr || !months->DateOf(day, lunar)) return lsNotFound;
   const TEraDays::TEra* era = days.EraOn(day);
-  if (era == nullptr || !months->DateOf(era->firstDay, eraStart)) return lsNotFound;
+  if (era == nullptr || era->name.empty() || !months->DateOf(era->firstDay, eraStart))
+    return lsNotFound;
   std::string text = era->name;
   text += TDigits(lunar.year - eraStart.year + 1).view();
   if (const TLookupStatus confirmed = ConfirmEraYear(text, lunar.year, *era, tables); confirmed != lsFound)

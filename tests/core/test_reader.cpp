@@ -49,15 +49,15 @@ TEST(ReaderParse, FormsAndParts) {
   struct ParseCase {
     const char* input;  // UTF-8
     int form;           // TReadForm, or kNo
-    const char* yearPart;
-    int western;
-    const char* eraName;
-    int eraCount;
-    int month;
-    bool leap;
-    int day;
-    TDayWord dayWord;
-    int weekday;
+    const char* yearPart = "";
+    int western = 0;
+    const char* eraName = "";
+    int eraCount = 0;
+    int month = 0;
+    bool leap = false;
+    int day = 0;
+    TDayWord dayWord = dwNumber;
+    int weekday = -1;
   };
   const ParseCase cases[] = {
       // Years.
