@@ -1,7 +1,7 @@
 # Installation (GNU layout), desktop integration and the Debian package.
 #
 #   bin/horone, bin/horone-convert
-#   share/horone/db/db1, db2, db3             the tables; the launcher starts
+#   share/horone/db/db1 to db4              the tables; the launcher starts
 #                                             the program in share/horone
 #   share/applications/<id>.desktop
 #   share/metainfo/<id>.metainfo.xml
@@ -21,7 +21,7 @@ foreach(program horone horone-convert)
   endif()
 endforeach()
 
-install(FILES ${PROJECT_SOURCE_DIR}/db/db1 ${PROJECT_SOURCE_DIR}/db/db2 ${PROJECT_SOURCE_DIR}/db/db3
+install(FILES ${PROJECT_SOURCE_DIR}/db/db1 ${PROJECT_SOURCE_DIR}/db/db2 ${PROJECT_SOURCE_DIR}/db/db3 ${PROJECT_SOURCE_DIR}/db/db4
         DESTINATION ${HORONE_DATA_SUBDIR}/db)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -1,8 +1,10 @@
 // Generates the conversion tables db1 (Western year -> era year) and db2
 // (era year -> Western year) from the era list, and db3, the day each era
-// began in the Gregorian count, when the list names the first Gregorian day.
+// began, when the list names the first Gregorian day; with the months of the
+// lunisolar calendar, db4, the month table, and in db3 every era's first day
+// from the first era on.
 //
-//   horone-gentables <eras file> <output dir>
+//   horone-gentables <eras file> <output dir> [<months file>]
 //
 // Texts are UTF-8 here; keys and values go to code page 932 through the
 // lookup's own converter, and must come back unchanged.
@@ -12,6 +14,7 @@
 // Both tables are built and checked in memory first; nothing is written
 // when the era list or any generated line is rejected.
 
+#include "Calendar.h"
 #include "Characters.h"
 #include "Cp932.h"
 #include "EraDays.h"
@@ -77,6 +80,9 @@ struct EraList {
   std::vector<Span> south;  // the line Western years follow, oldest first
   int endYear = 0;
   std::optional<EraDay> gregorian;  // the first day counted in the Gregorian calendar
+  // The day from which an era of the northern court became the one era.
+  std::optional<std::pair<std::string, EraDay>> reunion;
+  bool reunionLeap = false;
 };
 
 void Fail(const std::string& message) {
@@ -206,6 +212,17 @@ std::optional<EraList> ReadEras(const std::string& path) {
       return std::nullopt;
     }
     const std::vector<std::string> fields = Split(line, ' ');
+    if (fields[0] == "reunion") {
+      const std::optional<Proclamation> day =
+          fields.size() == 3 ? ParseProclaimed(fields[2]) : std::nullopt;
+      if (!day || day->day == 0 || list.reunion) {
+        Fail(where + "expected one reunion <era> <era><year>年<month>月<day>日");
+        return std::nullopt;
+      }
+      list.reunion = {fields[1], EraDay{day->in, day->year, day->month, day->day}};
+      list.reunionLeap = day->leap;
+      continue;
+    }
     if (fields[0] == "gregorian") {
       const std::optional<Proclamation> day =
           fields.size() == 2 ? ParseProclaimed(fields[1]) : std::nullopt;
@@ -243,14 +260,14 @@ std::optional<EraList> ReadEras(const std::string& path) {
       Fail(where + "bad proclamation date " + fields[2]);
       return std::nullopt;
     }
+    era.proclaimedMonth = date->month;
+    era.proclaimedDay = date->day;
+    era.proclaimedInLeapMonth = date->leap;
     if (!date->in.ends_with("天皇")) {
       proclaimed.push_back({list.eras.size(), where, date->in, date->year});
       era.proclaimedIn = date->in;
       era.onNewYearsDay = date->newYearsDay;
       era.proclaimedYear = date->year;
-      era.proclaimedMonth = date->month;
-      era.proclaimedDay = date->day;
-      era.proclaimedInLeapMonth = date->leap;
     }
     std::string court;
     for (std::size_t f = 3; f < fields.size(); ++f) {
@@ -418,6 +435,70 @@ std::vector<std::string> Keys(const std::vector<KeyForm>& forms, int n) {
   return keys;
 }
 
+// The month table, db4, from the months file: one line a lunisolar year,
+// "<year> <YYYY-MM-DD> <大|小 a month> [閏<n>]", then "end <YYYY-MM-DD>".
+// Read back through the program's own reading of db4.
+std::optional<std::string> ReadMonths(const std::string& path, horone::TMonthTable& table) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file && !file.eof()) {
+    Fail("cannot read " + path);
+    return std::nullopt;
+  }
+  static const std::regex kDate("^([0-9]{4})-([0-9]{2})-([0-9]{2})$");
+  std::string db4;
+  int number = 0;
+  bool ended = false;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trimmed(text.substr(at, end - at));
+    at = end + 1;
+    ++number;
+    if (line.empty() || line.starts_with('#')) continue;
+    const std::string where = path + ":" + std::to_string(number) + ": ";
+    const std::vector<std::string> fields = Split(line, ' ');
+    std::smatch m;
+    if (ended || fields.size() < 2 || !std::regex_match(fields[1], m, kDate)) {
+      Fail(where + "expected <year> <YYYY-MM-DD> <months> [閏<n>], or end <YYYY-MM-DD>");
+      return std::nullopt;
+    }
+    const std::string day = m.str(1) + m.str(2) + m.str(3);
+    if (fields[0] == "end" && fields.size() == 2) {
+      // The year with no months that ends the table.
+      const int last = db4.empty() ? 0 : std::stoi(db4.substr(db4.rfind('\n', db4.size() - 2) + 1));
+      db4 += std::to_string(last + 1) + "," + day + "\n";
+      ended = true;
+      continue;
+    }
+    const std::optional<int> year = ParseYear(fields[0]);
+    std::string lengths;
+    for (std::size_t i = 0; fields.size() >= 3 && i < fields[2].size(); i += 3) {
+      const std::string c = fields[2].substr(i, 3);
+      if (c != "大" && c != "小") {
+        lengths.clear();
+        break;
+      }
+      lengths += c == "大" ? '1' : '0';
+    }
+    std::string leap;
+    if (fields.size() == 4 && fields[3].starts_with("閏")) leap = fields[3].substr(3);
+    if (!year || lengths.empty() || fields.size() > 4 || (fields.size() == 4 && leap.empty())) {
+      Fail(where + "expected <year> <YYYY-MM-DD> <months> [閏<n>]");
+      return std::nullopt;
+    }
+    db4 += std::to_string(*year) + "," + day + "," + lengths + (leap.empty() ? "" : "," + leap) + "\n";
+  }
+  horone::TMemorySource source(db4);
+  if (!table.Read(source, db4.size())) {
+    Fail(path + ": the months make no month table (its line " +
+         std::to_string(table.MalformedLine()) + "): each year must begin the day after the "
+         "one before ends, and an end line close the list");
+    return std::nullopt;
+  }
+  return db4;
+}
+
 // Collects "key,value" lines and rejects anything the lookup could not
 // read back: unencodable text, over-long keys or values, separator bytes
 // inside a key, a value that is not "prefix + one run of digits", and
@@ -433,11 +514,13 @@ class Tables {
     return true;
   }
 
-  // A line of the era days, db3: its own keys, checked alike.
-  bool AddEraDay(const std::string& era, const std::string& day) {
+  // A line of the era days, db3, checked alike; an era may have two lines
+  // (one of the northern court, and the reunion day), and a mark.
+  bool AddEraDay(const std::string& era, const std::string& day, std::string_view mark = {}) {
     std::string k, v;
-    if (!Check(era, day, dayKeys_, k, v)) return false;
-    db3_ += k + ',' + v + '\n';
+    std::set<std::string> keys;
+    if (!Check(era, day, keys, k, v)) return false;
+    db3_ += k + ',' + v + (mark.empty() ? "" : "," + std::string(mark)) + '\n';
     return true;
   }
 
@@ -486,7 +569,7 @@ class Tables {
 
   horone::TCp932 cp932_;
   std::string db1_, db2_, db3_;
-  std::set<std::string> keys_, dayKeys_;
+  std::set<std::string> keys_;
 };
 
 // Each year gets the era year of the last era of the southern line in
@@ -599,6 +682,103 @@ bool AddEraDays(const EraList& list, Tables& tables) {
   return true;
 }
 
+// The era days from the first era on, through the month table: each era's
+// first day is the day of its proclamation, a day of the lunisolar calendar
+// in a year the table holds and a Gregorian date after it. Northern court
+// eras are marked "north"; an era no other followed ends ("end") on 1月1日
+// of the year after its last; the reunion day is a plain line of its era;
+// the first Gregorian day is marked "gregorian". Oldest first, and read
+// back through the program's own reading of db3.
+bool AddAllEraDays(const EraList& list, const horone::TMonthTable& months, Tables& tables) {
+  if (!list.gregorian) {
+    Fail("the era days from the first era need a gregorian line");
+    return false;
+  }
+  struct Line {
+    horone::TDayNumber day;
+    std::string era;
+    std::string_view mark;
+  };
+  std::vector<Line> lines;
+  const auto find = [&](const std::string& name) {
+    return std::find_if(list.eras.begin(), list.eras.end(), [&](const Era& e) { return e.name == name; });
+  };
+  // A date written in an era's year: a lunisolar day while the table holds
+  // its year, a Gregorian day after.
+  const auto dayOf = [&](int year, int month, bool leap, int day, horone::TDayNumber& jdn) {
+    horone::TLunarDate date{year, month, leap, day};
+    if (months.DayOf(date, jdn)) return true;
+    int endYear, endMonth, endDay;
+    horone::DayToWestern(months.EndDay(), endYear, endMonth, endDay);
+    return year >= endYear && !leap && horone::WesternToDay(year, month, day, jdn) &&
+           jdn >= months.EndDay();
+  };
+  for (const Era& era : list.eras) {
+    int year = era.firstYear;
+    if (!era.proclaimedIn.empty()) {
+      const auto before = find(era.proclaimedIn);
+      year = before->firstYear + era.proclaimedYear - 1;
+    }
+    horone::TDayNumber jdn = 0;
+    if (era.proclaimedDay == 0 ||
+        !dayOf(year, era.proclaimedMonth, era.proclaimedInLeapMonth, era.proclaimedDay, jdn)) {
+      Fail(era.name + ": proclaimed on no day of the calendar");
+      return false;
+    }
+    // An era of the northern court, the one count taking it later if at all.
+    const bool north = era.inLine[lnNorth] && (!era.inLine[lnSouth] || era.entry[lnSouth] > era.firstYear);
+    lines.push_back({jdn, era.name, north ? horone::TEraDays::kNorth : std::string_view()});
+    if (era.explicitLast != 0) {
+      horone::TDayNumber end = 0;
+      if (!months.DayOf({era.explicitLast + 1, 1, false, 1}, end)) {
+        Fail(era.name + ": no day after its last year");
+        return false;
+      }
+      lines.push_back({end, era.name, horone::TEraDays::kEnd});
+    }
+  }
+  if (list.reunion) {
+    const auto& [name, date] = *list.reunion;
+    const auto era = find(name), in = find(date.era);
+    horone::TDayNumber jdn = 0;
+    if (era == list.eras.end() || in == list.eras.end() ||
+        !dayOf(in->firstYear + date.year - 1, date.month, list.reunionLeap, date.day, jdn) ||
+        era->united == 0 || !era->inLine[lnSouth]) {
+      Fail("reunion: " + name + " united on no day of the calendar");
+      return false;
+    }
+    lines.push_back({jdn, name, {}});
+  }
+  {
+    const EraDay& start = *list.gregorian;
+    const auto in = find(start.era);
+    horone::TDayNumber jdn = 0;
+    if (in == list.eras.end() ||
+        !horone::WesternToDay(in->firstYear + start.year - 1, start.month, start.day, jdn) ||
+        jdn != months.EndDay()) {
+      Fail("gregorian: not the day after the month table's last");
+      return false;
+    }
+    lines.push_back({jdn, in->name, horone::TEraDays::kGregorian});
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.day < b.day; });
+  for (const Line& line : lines) {
+    int y, m, d;
+    horone::DayToWestern(line.day, y, m, d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
+    if (!tables.AddEraDay(line.era, text, line.mark)) return false;
+  }
+  horone::TMemorySource source(tables.db3());
+  horone::TEraDays days;
+  if (!days.Read(source, tables.db3().size())) {
+    Fail("the era days make no table of era days (its line " + std::to_string(days.MalformedLine()) +
+         "): the days must increase");
+    return false;
+  }
+  return true;
+}
+
 // Writes a file beside the path and renames it over the path, so that a
 // failed run leaves the old table whole.
 bool Write(const std::string& path, const std::string& bytes) {
@@ -618,20 +798,24 @@ bool Write(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: horone-gentables <eras file> <output dir>\n"
-                         "Writes <output dir>/db1, db2 and, with a gregorian line, db3.\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: horone-gentables <eras file> <output dir> [<months file>]\n"
+                         "Writes <output dir>/db1, db2 and, with a gregorian line, db3;\n"
+                         "with the months file, db4 and every era's first day in db3.\n");
     return 2;
   }
   const std::optional<EraList> list = ReadEras(argv[1]);
   if (!list) return 1;
+  horone::TMonthTable months;
+  std::optional<std::string> db4;
+  if (argc == 4 && !(db4 = ReadMonths(argv[3], months))) return 1;
   Tables tables;
   // The years of the eras from 明治 on, newest first, lead db2: a scan,
   // which stops at the first match, reaches the years most looked up (and
   // the year of a date read from a text not found) first.
   if (!AddEraYears(*list, epModernInForce, tables) || !AddWesternYears(*list, tables) ||
       !AddEraYears(*list, epEarlier, tables) || !AddEraYears(*list, epModernCountedOn, tables) ||
-      !AddEraDays(*list, tables))
+      !(db4 ? AddAllEraDays(*list, months, tables) : AddEraDays(*list, tables)))
     return 1;
   const std::string outDir = argv[2];
   std::error_code error;
@@ -642,5 +826,6 @@ int main(int argc, char** argv) {
   }
   if (!Write(outDir + "/db1", tables.db1()) || !Write(outDir + "/db2", tables.db2())) return 1;
   if (list->gregorian && !Write(outDir + "/db3", tables.db3())) return 1;
+  if (db4 && !Write(outDir + "/db4", *db4)) return 1;
   return 0;
 }

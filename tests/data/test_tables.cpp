@@ -47,10 +47,14 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the generator; stderr goes to `errors`. True on exit status 0.
-bool Generate(const fs::path& eras, const fs::path& outDir, const fs::path& errors) {
+// Runs the generator, with the months file when one is given; stderr goes
+// to `errors`. True on exit status 0.
+bool Generate(const fs::path& eras, const fs::path& outDir, const fs::path& errors,
+              const fs::path& months = {}) {
   const std::string command = "\"" + kGenerator + "\" \"" + eras.string() + "\" \"" +
-                              outDir.string() + "\" 2>\"" + errors.string() + "\"";
+                              outDir.string() + "\"" +
+                              (months.empty() ? "" : " \"" + months.string() + "\"") + " 2>\"" +
+                              errors.string() + "\"";
   const int rc = std::system(command.c_str());
   return rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
 }
@@ -93,9 +97,10 @@ std::uint64_t Fingerprint(const std::string& bytes) {
 
 TEST(Generator, ReproducesShippedTables) {
   TTableDir dir;
-  ASSERT_TRUE(Generate(kSourceDir + "/tools/eras.txt", dir.path() / "db", dir.path() / "err"))
+  ASSERT_TRUE(Generate(kSourceDir + "/tools/eras.txt", dir.path() / "db", dir.path() / "err",
+                       kSourceDir + "/tools/kyureki.txt"))
       << ReadFile(dir.path() / "err");
-  for (const char* name : {"db1", "db2", "db3"}) {
+  for (const char* name : {"db1", "db2", "db3", "db4"}) {
     const std::string shipped = ReadFile(fs::path(kSourceDir) / "db" / name);
     ASSERT_FALSE(shipped.empty()) << name;
     EXPECT_TRUE(ReadFile(dir.path() / "db" / name) == shipped)

@@ -22,7 +22,7 @@ expect() {  # name, expected, actual
 check_root() {
   root=$1 prefix=$2 data="$2/share/horone"
   [ -x "$root$prefix/bin/horone-convert" ] || fail "$prefix/bin/horone-convert not installed as a program"
-  for t in db1 db2 db3; do
+  for t in db1 db2 db3 db4; do
     cmp -s "$src/db/$t" "$root$data/db/$t" || fail "$data/db/$t differs from db/$t"
   done
   [ -f "$root$prefix/share/doc/horone/copyright" ] || fail "share/doc/horone/copyright not installed"
