@@ -386,17 +386,18 @@ enum TNumeral {
 
 // n (1 to 999) in one style; empty where the style has no spelling for n.
 std::string Spell(int n, TNumeral style) {
-  const auto& kDigits = kKanjiNumerals.digits;
+  const horone::TKanjiNumerals& kanji = horone::kKanjiNumerals;
+  const auto& kDigits = kanji.digits;
   const std::string ascii = std::to_string(n);
   switch (style) {
     case nmAscii: return ascii;
     case nmFullWidth: return FullWidth(ascii);
     case nmAsciiTwoDigits: return n < 10 ? "0" + ascii : std::string();
     case nmFullTwoDigits: return n < 10 ? FullWidth("0" + ascii) : std::string();
-    case nmGan: return n == 1 ? kKanjiNumerals.gan : std::string();
+    case nmGan: return n == 1 ? kanji.gan : std::string();
     case nmKanji: {
       std::string out;
-      for (const auto& [unit, name] : {std::pair{100, kKanjiNumerals.hundred}, std::pair{10, kKanjiNumerals.ten}}) {
+      for (const auto& [unit, name] : {std::pair{100, kanji.hundred}, std::pair{10, kanji.ten}}) {
         const int d = n / unit % 10;
         if (d > 1) out += kDigits[d];
         if (d > 0) out += name;
@@ -408,7 +409,7 @@ std::string Spell(int n, TNumeral style) {
     case nmKanjiDigitsMaru: {
       std::string out;
       for (const char c : ascii)
-        out += c == '0' && style == nmKanjiDigitsMaru ? kKanjiNumerals.maru : kDigits[c - '0'];
+        out += c == '0' && style == nmKanjiDigitsMaru ? kanji.maru : kDigits[c - '0'];
       return out;
     }
   }
