@@ -526,7 +526,13 @@ TLookupStatus ReadOldWesternDay(TDayNumber day, const TParsedText& parsed, const
   TLunarDate lunar, eraStart;
   if (months == nullptr || !months->DateOf(day, lunar)) return lsNotFound;
   const TEraDays::TEra* era = days.EraOn(day);
-  if (era == nullptr || era->name.empty() || !months->DateOf(era->firstDay, eraStart))
+  if (era == nullptr || era->name.empty()) return lsNotFound;
+  // Counted from the era's first day, of either court (明徳 from 1390, not
+  // from the reunion day).
+  const auto& eras = days.Eras();
+  const auto first = std::find_if(eras.begin(), eras.end(),
+                                  [&](const TEraDays::TEra& e) { return e.name == era->name; });
+  if (!months->DateOf(first == eras.end() ? era->firstDay : first->firstDay, eraStart))
     return lsNotFound;
   std::string text = era->name;
   text += TDigits(lunar.year - eraStart.year + 1).view();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TableDir.h"
@@ -137,10 +139,11 @@ TEST(Reader, DatesAtEveryEraChangeAndAtTheEnds) {
       {"2020/2/29", "令和2", "令和2年2月29日"}, {"2000/2/29", "平成12", nullptr},
       {"令和2年2月29日", "2020", nullptr}, {"2019/2/29", nullptr, nullptr},
       {"1900/2/29", nullptr, nullptr}, {"平成31年2月29日", nullptr, nullptr},
-      // The first and last days; before the Gregorian calendar, nothing.
+      // The first and last days of the Gregorian count; before it, the
+      // lunisolar calendar.
       {"1873/1/1", "明治6", "明治6年1月1日"}, {"明治6年1月1日", "1873", "1873年1月1日"},
-      {"1872/12/31", nullptr, nullptr}, {"明治5年12月31日", nullptr, nullptr},
-      {"慶応3年1月1日", nullptr, nullptr}, {"1600/1/1", nullptr, nullptr},
+      {"1872/12/31", "明治5", "明治5年12月2日"}, {"明治5年12月31日", nullptr, nullptr},
+      {"慶応3年1月1日", "1867", "1867年2月5日"}, {"1600/1/1", "慶長4", "慶長4年11月15日"},
       {"2087/12/31", "令和69", "令和69年12月31日"}, {"令和69年12月31日", "2087", nullptr},
       {"2088/1/1", nullptr, nullptr}, {"令和70年1月1日", nullptr, nullptr},
       // Impossible dates and shapes.
@@ -188,7 +191,7 @@ TEST(Reader, BlanksDotsPlaceValuesAndOldSpellings) {
       {"一千九百八十九", "平成1", nullptr}, {"西暦二千十年", "平成22", nullptr},
       {"二千八十八年", nullptr, nullptr}, {"十年", nullptr, nullptr}, {"二十千", nullptr, nullptr},
       {"千千", nullptr, nullptr}, {"一十", nullptr, nullptr}, {"02010", nullptr, nullptr},
-      {"H..22", nullptr, nullptr}, {"2 0 1 0", "平成22", nullptr},
+      {"H..22", nullptr, nullptr}, {"2 0 1 0", nullptr, nullptr},
       // Old spellings are table keys.
       {"曆應2", "1339", nullptr}, {"靈龜2", "716", nullptr}, {"寶曆3", "1753", nullptr},
       {"寬政1", "1789", nullptr}, {"元祿2", "1689", nullptr}, {"齊衡1", "854", nullptr},
@@ -196,6 +199,122 @@ TEST(Reader, BlanksDotsPlaceValuesAndOldSpellings) {
       {"延曆13", "794", nullptr},
   };
   ExpectReadings(cases, kSourceDir);
+}
+
+// Days before 1873: era dates in the lunisolar calendar, Western dates in
+// the Julian calendar before 1582-10-15.
+TEST(Reader, DaysBefore1873) {
+  const ReadCase cases[] = {
+      // The year of the day, from the month table: 元禄15 began in 1702.
+      {"元禄15年12月14日", "1703", "1703年1月30日"}, {"元禄十五年十二月十四日", "1703", nullptr},
+      {"1703/1/30", "元禄15", "元禄15年12月14日"}, {"1703/1/29", "元禄15", "元禄15年12月13日"},
+      {"慶長5年9月15日", "1600", "1600年10月21日"}, {"1600年10月21日", "慶長5", "慶長5年9月15日"},
+      {"天正10年6月2日", "1582", "1582年6月21日"}, {"1582/6/21", "天正10", "天正10年6月2日"},
+      // Leap months.
+      {"天保14年閏9月1日", "1843", "1843年10月23日"}, {"1843/10/23", "天保14", "天保14年閏9月1日"},
+      {"天保14年9月1日", "1843", "1843年9月24日"}, {"天保14年閏8月1日", nullptr, nullptr},
+      {"令和1年閏5月1日", nullptr, nullptr},
+      // The Julian-Gregorian switch: ten days that never were.
+      {"1582/10/4", "天正10", "天正10年9月18日"}, {"1582/10/15", "天正10", "天正10年9月19日"},
+      {"1582/10/5", nullptr, nullptr}, {"1582/10/10", nullptr, nullptr}, {"1582/10/14", nullptr, nullptr},
+      // The reform: 明治5年12月2日 was followed by 1873-01-01.
+      {"明治5年12月2日", "1872", "1872年12月31日"}, {"明治5年12月3日", nullptr, nullptr},
+      {"明治5年12月30日", nullptr, nullptr}, {"明治5年1月29日", "1872", "1872年3月8日"},
+      {"明治5年1月30日", nullptr, nullptr},  // a month of 29 days
+      // Counted from the era's first year, whatever its first day.
+      {"明治元年1月1日", "1868", "1868年1月25日"}, {"1868/10/22", "慶応4", "慶応4年9月7日"},
+      {"1868/10/23", "明治1", "明治1年9月8日"},
+      // The two courts: the southern era until the reunion day.
+      {"1392/11/18", "元中9", "元中9年閏10月4日"}, {"1392/11/19", "明徳3", "明徳3年閏10月5日"},
+      {"明徳3年閏10月5日", "1392", "1392年11月19日"},
+      // Year-months and fiscal years beginning before 1873.
+      {"1872年12月", nullptr, nullptr}, {"天保14年9月", nullptr, nullptr},
+      {"明治5年度", nullptr, nullptr}, {"1600/10", nullptr, nullptr},
+      // A weekday checked against the day (1600-10-21 was a Saturday).
+      {"慶長5年9月15日(土)", "1600", "1600年10月21日"}, {"慶長5年9月15日(日)", nullptr, nullptr},
+      {"1600/10/21（土曜日）", "慶長5", nullptr},
+  };
+  ExpectReadings(cases, kSourceDir);
+}
+
+// 朔, 晦日, 廿 and 卅, in every era.
+TEST(Reader, OldDayForms) {
+  const ReadCase cases[] = {
+      {"天保14年閏9月朔日", "1843", "1843年10月23日"}, {"天保14年閏9月朔", "1843", nullptr},
+      {"明治5年12月晦日", "1872", "1872年12月31日"}, {"明治5年11月晦日", "1872", "1872年12月29日"},
+      {"明治5年1月晦日", "1872", "1872年3月8日"},
+      // After 1873, the calendar month's last day.
+      {"平成31年4月晦日", "2019", "2019年4月30日"}, {"2019年2月晦日", "平成31", "平成31年2月28日"},
+      {"2020年2月晦日", "令和2", "令和2年2月29日"}, {"令和2年2月朔日", "2020", "2020年2月1日"},
+      {"寛永廿年", "1643", nullptr}, {"寛永廿年三月廿八日", "1643", "1643年5月16日"},
+      {"明治5年10月卅日", "1872", "1872年11月30日"}, {"平成廿二年", "2010", nullptr},
+      {"令和7年4月廿日", "2025", "2025年4月20日"}, {"2025年3月卅一日", "令和7", "令和7年3月31日"},
+      {"明治5年11月卅日", nullptr, nullptr}, {"天保14年閏9月晦", nullptr, nullptr},
+  };
+  ExpectReadings(cases, kSourceDir);
+}
+
+// Faults of the reader before it was written as a grammar.
+TEST(Reader, BlanksInsideANumberAreNoYear) {
+  const ReadCase cases[] = {
+      {"7 10", nullptr, nullptr}, {"19 5 1", nullptr, nullptr}, {"平成 1 2", nullptr, nullptr},
+      {"S 6 4", nullptr, nullptr}, {"２　０１０", nullptr, nullptr}, {"二千 十年", nullptr, nullptr},
+      {"2010/4/1 0", nullptr, nullptr},
+      // Blanks elsewhere are read as before.
+      {"平成 22 年", "2010", nullptr}, {"S 64", "1989", nullptr}, {"2010 / 4 / 1", "平成22", nullptr},
+  };
+  ExpectReadings(cases, kSourceDir);
+}
+
+TEST(Reader, HyphensWeekdaysAndEightDigits) {
+  const ReadCase cases[] = {
+      {"2019ー4ー1", "平成31", "平成31年4月1日"}, {"2019‐4‐1", "平成31", nullptr},
+      {"2019ｰ4ｰ1", "平成31", nullptr}, {"R1ー5ー1", "2019", nullptr},
+      {"2019年5月1日(水)", "令和1", "令和1年5月1日"}, {"令和7年4月1日（火）", "2025", "2025年4月1日"},
+      {"2019/5/1 (水曜日)", "令和1", nullptr}, {"2019年5月1日(木)", nullptr, nullptr},
+      {"2019年(水)", nullptr, nullptr}, {"2019年5月(水)", nullptr, nullptr},
+      {"令和7年度(火)", nullptr, nullptr},
+      {"20190501", "令和1", "令和1年5月1日"}, {"２０１９０５０１", "令和1", nullptr},
+      {"20190430(火)", "平成31", nullptr}, {"20190229", nullptr, nullptr},
+      {"20880101", nullptr, nullptr}, {"16001021", "慶長5", "慶長5年9月15日"},
+  };
+  ExpectReadings(cases, kSourceDir);
+}
+
+// An era of the era days that the tables lack fails its dates, is named
+// once with its line, and leaves years working.
+TEST(Reader, EraDaysEraTheTablesLack) {
+  TTableDir dir;
+  dir.Write("db1", EncodeCp932("2010,平成22\n"));
+  dir.Write("db2", EncodeCp932("平成1,1989\n平成22,2010\n"));
+  dir.Write("db3", EncodeCp932("昭和,19261225\n平城,19890108\n"));
+  const ReadCase cases[] = {{"2010/4/1", nullptr, nullptr}, {"平成 22", "2010", nullptr},
+                            {"平成22年4月1日", "2010", nullptr}};
+  ExpectReadings(cases, dir.root());
+  TTables tables(dir.root());
+  EXPECT_EQ(tables.Convert(EncodeCp932("2010/4/1")).status, lsNotFound);
+  EXPECT_EQ(DecodeCp932(tables.UnknownEra()), "平城 (line 2)");
+  TTables held(dir.root(), trHeld);
+  EXPECT_EQ(held.Convert(EncodeCp932("平成 22")).status, lsFound);
+  EXPECT_EQ(held.UnknownEra(), "");
+}
+
+// Without the month table, days before 1873 are errors, later ones not.
+TEST(Reader, OldDatesNeedTheMonthTable) {
+  TTableDir dir;
+  for (const char* name : {"db1", "db2", "db3"}) {
+    std::ifstream in(kSourceDir + "/db/" + name, std::ios::binary);
+    dir.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  const ReadCase cases[] = {{"1703/1/30", nullptr, nullptr}, {"元禄15年12月14日", nullptr, nullptr},
+                            {"2010/4/1", "平成22", nullptr}, {"元禄15", "1702", nullptr}};
+  ExpectReadings(cases, dir.root());
+  TTables tables(dir.root());
+  tables.Convert(EncodeCp932("1703/1/30"));
+  EXPECT_NE(tables.MonthTableProblem(), "");
+  dir.Write("db4", "1702,17020128\n");
+  tables.Convert(EncodeCp932("1703/1/30"));
+  EXPECT_NE(tables.MonthTableProblem(), "");
 }
 
 // The tables decide every year: a text they hold is theirs, and the
@@ -242,7 +361,7 @@ TEST(Reader, DatesNeedTheEraDays) {
 }
 
 TEST(EraDays, ReadInTheTablesFormat) {
-  const std::string bytes = EncodeCp932("明治,18730101\r\n大正,19120730\n\n昭和,19261225");
+  const std::string bytes = EncodeCp932("明治,18730101\r\n大正,19120730\n昭和,19261225");
   TMemorySource source(bytes);
   TEraDays days;
   ASSERT_TRUE(days.Read(source, bytes.size()));
