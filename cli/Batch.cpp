@@ -51,8 +51,8 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     unknownEraSaid_ = true;
     std::string era;
     cp932_.Decode(tables_.UnknownEra(), era);
-    Say(vcNamed, "%s: era %s is not an era of the tables; its dates are answered エラー",
-        tables_.EraDaysPath().c_str(), era.c_str());
+    Say(vcNamed, "%s:%d: era %s is not an era of the tables; its dates are answered エラー",
+        tables_.EraDaysPath().c_str(), tables_.UnknownEraLine(), era.c_str());
   }
   if (!monthTableSaid_ && !tables_.MonthTableProblem().empty()) {
     monthTableSaid_ = true;

@@ -113,8 +113,7 @@ bool TTables::EraInTables(const TEraDays::TEra& era) {
   erasChecked_.emplace_back(era.name, held);
   if (!held && unknownEra_.empty()) {
     unknownEra_ = era.name;
-    if (const int line = LineOf(eraDaysPath_, era.name); line > 0)
-      unknownEra_ += " (line " + std::to_string(line) + ")";
+    unknownEraLine_ = LineOf(eraDaysPath_, era.name);
   }
   return held;
 }

@@ -50,9 +50,10 @@ class TTables {
   // needed yet).
   const std::string& EraDaysProblem() const { return eraDaysProblem_; }
   const std::string& EraDaysPath() const { return eraDaysPath_; }
-  // An era of the era days that the tables do not hold, as "<era> (line
-  // <n>)", code page 932; "" when none was met.
+  // The first era of the era days met that the tables do not hold (code
+  // page 932; "" when none was) and its line in them (0 when not found).
   const std::string& UnknownEra() const { return unknownEra_; }
+  int UnknownEraLine() const { return unknownEraLine_; }
 
   // The month table (db/db4), read as the era days are.
   const TMonthTable* MonthTable();
@@ -86,6 +87,7 @@ class TTables {
   // name, whether the tables hold it.
   std::vector<std::pair<std::string, bool>> erasChecked_;
   std::string unknownEra_;
+  int unknownEraLine_ = 0;
   std::string monthTablePath_;
   TMonthTable monthTable_;
   TDays monthTableState_ = edUnread;

@@ -101,7 +101,32 @@ check dates "昭和64${nl}平成1${nl}1989" "$(printf '1989/1/7\n1989-01-08\n昭
 check dates-whole "昭和64年1月7日${nl}平成1年1月${nl}1989年1月7日${nl}平成1${nl}平成1年度${nl}エラー" \
   "$("$cli" --dates -C "$d" 1989年1月7日 1989/1 昭和64年1月7日 1989 1989年度 1989/2/30)"
 check help-dates "yes" "$("$cli" --help | grep -q -- '--dates' && echo yes)"
+# An era of the era days that the tables lack: its dates are errors, said
+# once with its line; years still convert.
+{ sjis '昭和,19261225'; printf '\n'; sjis '平城,19890108'; printf '\n'; } > "$d/db/db3"
+out=$("$cli" -C "$d" 1989/1/8 1989/1/9 1989 1989/1/7 2>"$d/err"; echo "rc=$?")
+check unknown-era "エラー${nl}エラー${nl}平成1${nl}昭和64${nl}rc=0" "$out"
+check unknown-era-stderr "horone-convert: $d/db/db3:2: era 平城 is not an era of the tables; its dates are answered エラー" \
+  "$(cat "$d/err")"
+# Without the month table, days before 1873 are errors, said once.
+{ sjis '1702,元禄15'; printf '\n'; } >> "$d/db/db1"
+{ sjis '元禄15,1702'; printf '\n'; } >> "$d/db/db2"
+{ sjis '元禄,16881023'; printf '\n'; sjis '明治,18681023'; printf '\n'; sjis '明治,18730101,gregorian'; printf '\n'
+  sjis '昭和,19261225'; printf '\n'; sjis '平成,19890108'; printf '\n'; } > "$d/db/db3"
+out=$("$cli" -C "$d" 元禄15年12月14日 1989/1/8 元禄15 元禄15年1月1日 2>"$d/err"; echo "rc=$?")
+check no-month-table "エラー${nl}平成1${nl}1702${nl}エラー${nl}rc=0" "$out"
+check no-month-table-stderr "horone-convert: cannot read $d/db/db4: No such file or directory; dates before 1873 are answered エラー" \
+  "$(cat "$d/err")"
 rm -rf "$d"
+
+# Days before 1873 on the shipped tables: the lunisolar calendar, Julian
+# Western dates before 1582-10-15.
+src=$(cd "$(dirname "$0")/../.." && pwd)
+check old-dates "1703${nl}1703${nl}元禄15${nl}1843${nl}1600${nl}エラー${nl}エラー${nl}エラー${nl}エラー" \
+  "$("$cli" -C "$src" 元禄15年12月14日 元禄十五年十二月十四日 1703/1/30 天保14年閏9月朔日 \
+       '慶長5年9月15日(土)' '慶長5年9月15日(日)' 明治5年12月3日 1582/10/10 '7 10')"
+check old-dates-whole "1600年10月21日${nl}1582年6月21日${nl}天保14年閏9月1日${nl}令和1年5月1日" \
+  "$("$cli" --dates -C "$src" 慶長5年9月15日 天正10年6月2日 1843/10/23 20190501)"
 
 # A long line is answered エラー as it streams past; its first bytes still
 # choose its table, and the lines after it are converted.

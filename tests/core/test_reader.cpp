@@ -293,7 +293,8 @@ TEST(Reader, EraDaysEraTheTablesLack) {
   ExpectReadings(cases, dir.root());
   TTables tables(dir.root());
   EXPECT_EQ(tables.Convert(EncodeCp932("2010/4/1")).status, lsNotFound);
-  EXPECT_EQ(DecodeCp932(tables.UnknownEra()), "平城 (line 2)");
+  EXPECT_EQ(DecodeCp932(tables.UnknownEra()), "平城");
+  EXPECT_EQ(tables.UnknownEraLine(), 2);
   TTables held(dir.root(), trHeld);
   EXPECT_EQ(held.Convert(EncodeCp932("平成 22")).status, lsFound);
   EXPECT_EQ(held.UnknownEra(), "");
