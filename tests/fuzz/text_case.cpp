@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "Convert.h"
 #include "Cp932.h"
 #include "Batch.h"
+#include "Calendar.h"
 #include "Reader.h"
 #include "TableDir.h"
 #include "TableScan.h"
@@ -57,28 +59,29 @@ class TTextWorld {
     // Cut to a few KiB to keep each lookup cheap: the last years of the
     // Western table, the Heisei and Reiwa lines of the era table.
     std::string db1 = ReadWhole(source / "db" / "db1");
+    // Days before 1873 too: the Western years and era years of 元禄
+    // (1688-1704), with the shipped era days and month table.
+    const std::string westernAll = db1;
     db1 = db1.substr(db1.find('\n', db1.size() - std::min<std::size_t>(db1.size(), 6000)) + 1);
+    db1 += Lines(westernAll, {"1688", "1689", "169", "170"}, 6000, true);
     db1 += kOddLines;
     const std::string all = ReadWhole(source / "db" / "db2");
-    std::string db2;
-    for (std::size_t at = 0; at < all.size() && db2.size() < 6000;) {
-      std::size_t end = all.find('\n', at);
-      end = end == std::string::npos ? all.size() : end + 1;
-      const std::string_view line(all.data() + at, end - at);
-      if (line.find("\x95\xBD\x90\xAC") != line.npos || line.find("\x97\xDF\x98\x61") != line.npos)
-        db2 += line;
-      at = end;
-    }
+    std::string db2 = Lines(all, {"\x95\xBD\x90\xAC", "\x97\xDF\x98\x61"}, 6000);  // 平成, 令和
+    db2 += Lines(all, {"\x8C\xB3\x98\x5C"}, 6000);  // 元禄
     db2 += kOddLines;
     tables_[tbWestern] = db1;
     tables_[tbEra] = db2;
     const std::string db3 = ReadWhole(source / "db" / "db3");
     TMemorySource days(db3);
     if (!eraDays_.Read(days, db3.size())) throw std::runtime_error("db/db3 is unreadable");
+    const std::string db4 = ReadWhole(source / "db" / "db4");
+    TMemorySource months(db4);
+    if (!months_.Read(months, db4.size())) throw std::runtime_error("db/db4 is unreadable");
     for (int k = 0; k < 4; ++k) {
       if (!(k & 1)) dirs_[k].Write("db1", db1);
       if (!(k & 2)) dirs_[k].Write("db2", db2);
       dirs_[k].Write("db3", db3);
+      dirs_[k].Write("db4", db4);
     }
   }
   std::string root(int k) const { return dirs_[k].root(); }
@@ -87,11 +90,32 @@ class TTextWorld {
     return (k & (table == tbWestern ? 1 : 2)) ? nullptr : &tables_[table];
   }
   const TEraDays& eraDays() const { return eraDays_; }
+  const TMonthTable& months() const { return months_; }
 
  private:
+  // The table's lines that hold one of the pieces (at their start when
+  // `keys`), up to about `budget` bytes.
+  static std::string Lines(const std::string& table, std::initializer_list<std::string_view> pieces,
+                           std::size_t budget, bool keys = false) {
+    std::string lines;
+    for (std::size_t at = 0; at < table.size() && lines.size() < budget;) {
+      std::size_t end = table.find('\n', at);
+      end = end == std::string::npos ? table.size() : end + 1;
+      const std::string_view line(table.data() + at, end - at);
+      for (const std::string_view piece : pieces)
+        if (keys ? line.starts_with(piece) : line.find(piece) != line.npos) {
+          lines += line;
+          break;
+        }
+      at = end;
+    }
+    return lines;
+  }
+
   testing::TTableDir dirs_[4];
   std::string tables_[2];
   TEraDays eraDays_;
+  TMonthTable months_;
 };
 
 // The input in blocks of one size.
@@ -147,6 +171,11 @@ class TWorldTables final : public TYearLookup {
     return ScanWorld(world_, k_, text, result);
   }
   const TEraDays* EraDays() override { return &world_.eraDays(); }
+  const TMonthTable* MonthTable() override { return &world_.months(); }
+  bool EraInTables(const TEraDays::TEra& era) override {
+    TResultText year;
+    return ScanWorld(world_, k_, era.name + "1", year) != lsNotFound;
+  }
 
  private:
   const TTextWorld& world_;
