@@ -48,6 +48,26 @@ class TestDates : public QObject {
     for (int row = 0; row < 5; ++row) QCOMPARE(TextOf(Field(2 * row + 2)), results[row]);
   }
 
+  // A day before 1873 through the month table (db/db4): 元禄15年12月14日
+  // was 1703-01-30.
+  void oldDateTyped() {
+    window_.Close();
+    QVERIFY(window_.Open(QStringLiteral("1702,元禄15\n1703,元禄16\n"),
+                         QStringLiteral("元禄15,1702\n元禄16,1703\n")));
+    QVERIFY(WriteEraDays(QStringLiteral("元禄,16881023\n明治,18681023\n明治,18730101,gregorian\n")));
+    QFile months(QStringLiteral("db/db4"));
+    QVERIFY(months.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(months.write("1702,17020128,1011010100101,8\n1703,17030216,011011010100\n1704,17040205\n") > 0);
+    months.close();
+    Type(Form1->Edit1, QStringLiteral("元禄15年12月14日"));
+    Type(Form1->Edit3, QStringLiteral("1703/1/30"));
+    Type(Form1->Edit5, QStringLiteral("元禄15年12月31日"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(TextOf(Form1->Edit2), QStringLiteral("1703"));
+    QCOMPARE(TextOf(Form1->Edit4), QStringLiteral("元禄15"));
+    QCOMPARE(TextOf(Form1->Edit6), QStringLiteral("エラー"));
+  }
+
   // Without the era days a date is an error and a year still converts.
   void withoutEraDays() {
     Type(Form1->Edit1, QStringLiteral("1989年1月7日"));
