@@ -59,6 +59,20 @@ std::array<std::string, kRowCount> DateRows() {
 }
 BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_dates, DateRows())->Unit(benchmark::kMicrosecond);
 
+// Ten days before 1873 in both directions: the era days and the month
+// table read, the lunisolar day worked out, the era year confirmed.
+std::array<std::string, kRowCount> OldDateRows() {
+  const char* const dates[kRowCount] = {"元禄15年12月14日", "1703/1/30", "慶長5年9月15日",
+                                        "1600/10/21", "天保14年閏9月朔日", "1843/10/23",
+                                        "天正10年6月2日", "1582/6/21", "明治5年12月2日",
+                                        "1868/10/23"};
+  std::array<std::string, kRowCount> rows;
+  for (int row = 0; row < kRowCount; ++row) rows[row] = EncodeCp932(dates[row]);
+  return rows;
+}
+BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_old_dates, OldDateRows())
+    ->Unit(benchmark::kMicrosecond);
+
 // The floor: ten open + read + close of the era table, nothing else.
 void BM_TenReadsOfEraTable(benchmark::State& state) {
   const std::string path = std::string(HORONE_SOURCE_DIR) + "/db/db2";

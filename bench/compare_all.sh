@@ -64,6 +64,8 @@ awk -F, -v floor="$floor" '{ gsub(/"/, "", $1); printf "    %-45s %9.1f us  %.2f
 # Ten date rows: at most 2 ms, and at most twice the ten reads.
 awk -F, -v floor="$floor" '/shipped_dates/ { printf "    ten date rows: %.2f ms (bound 2 ms), %.2f x ten reads of db/db2 (bound 2 x)\n", $4 / 1000, $4 / floor }' \
   "$tmp/convert.csv" >> "$out"
+awk -F, -v floor="$floor" '/shipped_old_dates/ { printf "    ten date rows before 1873: %.2f ms (bound 2 ms), %.2f x ten reads of db/db2 (bound 2 x)\n", $4 / 1000, $4 / floor }' \
+  "$tmp/convert.csv" >> "$out"
 
 if [ "${HORONE_NO_WINDOW:-0}" = 1 ]; then
   printf '\n## Window start-up\n\nNot run this time (HORONE_NO_WINDOW=1).\n' >> "$out"

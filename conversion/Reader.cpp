@@ -560,9 +560,18 @@ TLookupStatus ReadOldEraDate(int year, const TParsedText& parsed, TYearLookup& t
 
 TLookupStatus ResolveDate(const TParsedText& parsed, TYearLookup& tables, TReading& reading) {
   TYear year;
-  if (const TLookupStatus status = ResolveYear(parsed, tables, year); status != lsFound)
-    return status;
-  const TEraDays* days = tables.EraDays();
+  const TEraDays* days = nullptr;
+  if (parsed.western != 0 && parsed.form == rfDate && (days = tables.EraDays()) != nullptr &&
+      parsed.western < days->FirstDay().year) {
+    // A Western day before 1873: the tables confirm the era year it gives
+    // (ReadOldWesternDay), which its Western year could not tell.
+    year.western = true;
+    year.number = parsed.western;
+  } else {
+    if (const TLookupStatus status = ResolveYear(parsed, tables, year); status != lsFound)
+      return status;
+    days = tables.EraDays();
+  }
   if (days == nullptr) return lsNotFound;
   const TDay gregorian = days->FirstDay();  // the first day of the Gregorian count
   const TReadForm form = parsed.form;

@@ -135,8 +135,8 @@ TRowOutcome TTables::Convert(std::string_view text, TReading* reading) {
   TLookupStatus status = Lookup(text, result);
   if (status == lsNotFound && error_ == 0 && !text.empty()) {
     // The window reads every table as it is for each row, the era days too.
-    if (read_[tbWestern] == trAfresh && read_[tbEra] == trAfresh)
-      eraDaysState_ = monthTableState_ = edUnread;
+    // The month table, a calendar fact, once per Convert of the rows.
+    if (read_[tbWestern] == trAfresh && read_[tbEra] == trAfresh) eraDaysState_ = edUnread;
     TReading own;
     TReading& read = reading ? *reading : own;
     TReaderLookup lookup(*this);

@@ -55,7 +55,8 @@ class TTables {
   const std::string& UnknownEra() const { return unknownEra_; }
   int UnknownEraLine() const { return unknownEraLine_; }
 
-  // The month table (db/db4), read as the era days are.
+  // The month table (db/db4): read once, at its first use (the window
+  // makes one TTables per Convert of the rows).
   const TMonthTable* MonthTable();
   const std::string& MonthTableProblem() const { return monthTableProblem_; }
   const std::string& MonthTablePath() const { return monthTablePath_; }
