@@ -162,7 +162,7 @@ TEST(MonthTable, RefusesMalformedTables) {
       {"a line after the end", "1,01000105,101010101010\n2,01001220\n3,01011215,101010101010\n", 3},
       {"an empty field", "1,01000105,,101010101010\n2,01001224\n", 1},
       {"a blank", "1, 01000105,101010101010\n2,01001224\n", 1},
-      {"a NUL in a line", std::string("1,01000105,101010101010\0x\n2,01001224\n", 36), 1},
+      {"a NUL in a line", std::string("1,01000105,101010101010\0x\n2,01001224\n", 37), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
