@@ -144,7 +144,6 @@ bool TMonthTable::Read(TByteSource& source, std::size_t sizeHint) {
   }
   if (good && source.Error() == 0 && end_ == 0) {
     good = false;  // no end line: where the table ends is not known
-    ++line;
   }
   if (!good || source.Error() != 0) {
     if (source.Error() == 0) malformedLine_ = line;

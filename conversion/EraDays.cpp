@@ -80,6 +80,10 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
     }
     lineEnded = !piece.empty() && piece.back() == '\n';
     if (lineEnded) piece.remove_suffix(1);
+    if (piece.empty()) {  // an empty line
+      if (lineEnded) ++line;
+      continue;
+    }
     std::string_view fields[4];
     int count = 0;
     for (std::size_t at = 0;;) {

@@ -12,7 +12,7 @@
 // "gregorian" marks the first day counted in the Gregorian calendar
 // (1873-01-01), with the era in force then; a table without it (the five
 // lines of the eras from 明治 on) counts from its first line's day.
-// Every line is code page 932 kanji and a real day; the days of the plain
+// Every line but an empty one is code page 932 kanji and a real day; the days of the plain
 // lines, and of the north lines, increase, and no day is before the one of
 // the line above.
 #pragma once

@@ -102,6 +102,11 @@ def check_genten(months, path):
                 '' if here is None else ' (that day is %d %s%d月1日 here)' % (
                     here[0], '閏' if here[2] else '', here[1])))
     print('genten: %d months of 645-1872 compared, %d differ' % (compared, differ))
+    notes = json.load(open(path, encoding='utf-8'))['notes']
+    marked = sorted(k for k in notes if '0645' <= k[:4] <= '1872')
+    print('genten: %d months of 645-1872 with a note (where references differ):' % len(marked))
+    for k in marked:
+        print('  %s %s' % (k, ' '.join(sorted(notes[k]))))
 
 
 def main():

@@ -73,15 +73,19 @@ HEADER = '''
 #
 # Origin: wakaba's perl-kyuureki (https://github.com/wakaba/perl-kyuureki,
 # lib/Kyuureki.pm, commit 1bfa7a0 of 2016-02-11), public domain ("License:
-# Public Domain."), generated from manakai's data-locale kyuureki map
-# (data/calendar/kyuureki-map.txt, CC0), which follows 国立天文台's
-# 日本の暦日データベース. Decoded by tools/kyureki_import.py. Where the
-# references differ (some months before 821, where 日本暦日原典 and the
-# database's computed values disagree), this list follows perl-kyuureki, that
-# is the database; tools/kyureki_check.py lists those months against the part
-# of 日本暦日原典 in data-locale's kyuureki-genten.json, and checks 1392-1872
-# month by month against h20y6m/BXjakyureki's support/kyureki.tsv (MIT, from
-# the same database).
+# Public Domain."), generated in January 2016 from manakai's data-locale
+# kyuureki map (data/calendar/kyuureki-map.txt, CC0), which then followed
+# 内田正男『日本暦日原典』 (4th edition, 1992). Decoded by
+# tools/kyureki_import.py, which takes only the facts.
+#
+# Where references differ, this list follows 日本暦日原典: data-locale's
+# kyuureki-genten.json marks 140 months of 645-821 whose first day that book
+# gives as computed, as fixed by documents or as varying with the method
+# (tools/kyureki_check.py --genten lists them); later versions of the
+# data-locale map (from 2020) follow 国立天文台's 日本の暦日データベース
+# instead. For 1392-1872 this list agrees month by month, first day, leap
+# month and length, with h20y6m/BXjakyureki's support/kyureki.tsv (MIT, from
+# that database): tools/kyureki_check.py --bx.
 #
 #   <year> <first day> <months> [閏<n>]
 #

@@ -131,6 +131,70 @@ TEST(Generator, WritesEraDaysAndOldSpellings) {
   EXPECT_EQ(LookupYear(EncodeCp932("曆應1"), result, dir.root()), lsFound);  // 曆 reads as 暦
 }
 
+// With the months of the lunisolar calendar: db4, one line a year, and every
+// era's first day through it; a northern court era and an era no other
+// followed marked.
+const char kTinyMonths[] =
+    "# a tiny calendar\n"
+    "100 0100-01-05 大小大小大小大小大小大小\n"
+    "101 0100-12-24 大小大小大小大小大小大小大 閏3\n"
+    "end 0101-12-15\n";
+
+TEST(Generator, WritesTheMonthTableAndEveryErasFirstDay) {
+  TTableDir dir;
+  const fs::path eras = dir.path() / "eras.txt", months = dir.path() / "months.txt";
+  std::ofstream(eras) << "甲 100 某天皇1年1月1日\n乙 100 甲1年6月10日 last=100\n"
+                         "丙 101 某天皇2年閏3月2日\n丁 101 丙1年5月1日 court=north\n"
+                         "gregorian 丙1年12月15日\nend 102\n";
+  std::ofstream(months) << kTinyMonths;
+  ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err", months))
+      << ReadFile(dir.path() / "err");
+  EXPECT_EQ(ReadFile(dir.path() / "db" / "db4"),
+            "100,01000105,101010101010\n101,01001224,1010101010101,3\n102,01011215\n");
+  EXPECT_EQ(Utf8(ReadFile(dir.path() / "db" / "db3")),
+            "甲,01000105\n乙,01000610\n乙,01001224,end\n丙,01010324\n丁,01010521,north\n"
+            "丙,01011215,gregorian\n");
+}
+
+TEST(Generator, RefusesMonthsThatMakeNoCalendar) {
+  const struct {
+    const char* what;
+    const char* eras;
+    const char* months;
+    const char* message;
+  } cases[] = {
+      {"a gap between years", "甲 100 某天皇1年1月1日\ngregorian 甲2年12月15日\nend 101\n",
+       "100 0100-01-05 大小大小大小大小大小大小\n101 0100-12-25 大小大小大小大小大小大小\nend 0101-12-15\n",
+       "no month table"},
+      {"no end line", "甲 100 某天皇1年1月1日\ngregorian 甲2年12月15日\nend 101\n",
+       "100 0100-01-05 大小大小大小大小大小大小\n", "no month table"},
+      {"a month neither 大 nor 小", "甲 100 某天皇1年1月1日\nend 101\n",
+       "100 0100-01-05 大小大小大小大小大小大中\nend 0100-12-24\n", "expected"},
+      {"an era without a day", "甲 100 某天皇1年1月1日\n乙 100 甲1年6月\ngregorian 甲2年12月15日\nend 101\n",
+       kTinyMonths, "乙: proclaimed on no day"},
+      {"an era in a leap month the year lacks",
+       "甲 100 某天皇1年1月1日\n乙 100 甲1年閏6月1日\ngregorian 甲2年12月15日\nend 101\n",
+       kTinyMonths, "乙: proclaimed on no day"},
+      {"a day past the month", "甲 100 某天皇1年1月1日\n乙 100 甲1年2月30日\ngregorian 甲2年12月15日\nend 101\n",
+       kTinyMonths, "乙: proclaimed on no day"},
+      {"a Gregorian start not at the table's end",
+       "甲 100 某天皇1年1月1日\ngregorian 甲2年12月16日\nend 101\n", kTinyMonths,
+       "not the day after"},
+      {"no Gregorian start", "甲 100 某天皇1年1月1日\nend 101\n", kTinyMonths, "gregorian line"},
+  };
+  for (const auto& c : cases) {
+    TTableDir dir;
+    const fs::path eras = dir.path() / "eras.txt", months = dir.path() / "months.txt";
+    std::ofstream(eras) << c.eras;
+    std::ofstream(months) << c.months;
+    EXPECT_FALSE(Generate(eras, dir.path() / "db", dir.path() / "err", months)) << c.what;
+    EXPECT_NE(ReadFile(dir.path() / "err").find(c.message), std::string::npos)
+        << c.what << ": " << ReadFile(dir.path() / "err");
+    for (const char* name : {"db1", "db2", "db3", "db4"})
+      EXPECT_FALSE(fs::exists(dir.path() / "db" / name)) << c.what << " " << name;
+  }
+}
+
 // Without a gregorian line there are no era days.
 TEST(Generator, WritesNoEraDaysWithoutAGregorianDay) {
   TTableDir dir;
