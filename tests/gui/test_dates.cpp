@@ -57,7 +57,26 @@ class TestDates : public QObject {
     QVERIFY(WriteEraDays(QStringLiteral("元禄,16881023\n明治,18681023\n明治,18730101,gregorian\n")));
     QFile months(QStringLiteral("db/db4"));
     QVERIFY(months.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(months.write("1702,17020128,1011010100101,8\n1703,17030216,011011010100\n1704,17040205\n") > 0);
+    // The month table of 元禄's years (from db/db4), ending with 1704's first day.
+    const char* const kMonths =
+        "1688,16880202,010010101110\n"
+        "1689,16890121,1010010101110,1\n"
+        "1690,16900209,101001001101\n"
+        "1691,16910129,1101001001101,8\n"
+        "1692,16920217,101100100101\n"
+        "1693,16930205,110101010010\n"
+        "1694,16940125,1101101010100,5\n"
+        "1695,16950213,101101011010\n"
+        "1696,16960203,100101101101\n"
+        "1697,16970123,0100101011011,2\n"
+        "1698,16980211,010010011011\n"
+        "1699,16990131,1010010010111,9\n"
+        "1700,17000219,101001001011\n"
+        "1701,17010208,101010100101\n"
+        "1702,17020128,1011010100101,8\n"
+        "1703,17030216,011011010100\n"
+        "1704,17040205\n";
+    QVERIFY(months.write(kMonths) > 0);
     months.close();
     Type(Form1->Edit1, QStringLiteral("元禄15年12月14日"));
     Type(Form1->Edit3, QStringLiteral("1703/1/30"));
