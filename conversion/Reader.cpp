@@ -181,6 +181,12 @@ bool AllDigitsOf(TSpan s, int& value) {
 
 enum TZeros { zrRefused, zrAllowed };  // a leading zero (04)
 
+// The most digits of each number.
+constexpr std::size_t kYearDigits = 4;   // a Western year
+constexpr std::size_t kCountDigits = 3;  // an era's count of years
+constexpr std::size_t kMonthDigits = 2;
+constexpr std::size_t kDayDigits = 2;
+
 // A number in one script: digits (ASCII, full width or kanji, at most
 // `maxDigits`), or kanji with place values (二千十, 三十一, 廿八) below 10000.
 std::optional<int> ReadNumber(TSpan s, std::size_t maxDigits, TZeros zeros) {
@@ -241,7 +247,7 @@ int ReadWesternYear(TSpan s) {
     const TSymbols& sym = Symbols();
     if (s[0] == sym.sei && s[1] == sym.reki) s = s.Sub(2);
   }
-  const std::optional<int> year = ReadNumber(s, 4, zrRefused);
+  const std::optional<int> year = ReadNumber(s, kYearDigits, zrRefused);
   return year && *year >= 1 ? *year : 0;
 }
 
@@ -255,7 +261,7 @@ void ReadEraYear(TSpan s, TParsedText& parsed) {
   } else {
     while (from > 0 && IsNumeral(s[from - 1])) --from;
     if (!IsNumeral(s[from])) return;
-    count = ReadNumber(s.Sub(from), 3, zrRefused);
+    count = ReadNumber(s.Sub(from), kCountDigits, zrRefused);
   }
   if (from == 0 || !count || *count < 1) return;
   SetBytes(s.Sub(0, from), parsed.eraName);
@@ -296,7 +302,7 @@ bool ParseDay(TSpan s, TParsedText& parsed) {
     return true;
   }
   if (!endsInHi) return false;
-  const std::optional<int> day = ReadNumber(s.Sub(0, s.n - 1), 2, zrAllowed);
+  const std::optional<int> day = ReadNumber(s.Sub(0, s.n - 1), kDayDigits, zrAllowed);
   if (!day) return false;
   parsed.day = *day;
   return true;
@@ -315,7 +321,7 @@ bool ParseAfterNen(TSpan rest, TParsedText& parsed) {
   }
   const std::size_t tsuki = rest.Find(sym.tsuki);
   if (tsuki == rest.n) return false;
-  const std::optional<int> month = ReadNumber(rest.Sub(0, tsuki), 2, zrAllowed);
+  const std::optional<int> month = ReadNumber(rest.Sub(0, tsuki), kMonthDigits, zrAllowed);
   if (!month) return false;
   parsed.month = *month;
   if (tsuki + 1 == rest.n) {
@@ -341,7 +347,7 @@ bool ParseSeparated(TSpan all, std::size_t firstSeparator, TSpan& yearPart, TPar
     from = i + 1;
   }
   if (count < 2) return false;
-  const std::optional<int> month = ReadNumber(parts[1], 2, zrAllowed);
+  const std::optional<int> month = ReadNumber(parts[1], kMonthDigits, zrAllowed);
   if (!month) return false;
   yearPart = parts[0];
   parsed.month = *month;
@@ -349,7 +355,7 @@ bool ParseSeparated(TSpan all, std::size_t firstSeparator, TSpan& yearPart, TPar
     parsed.form = rfYearMonth;
     return true;
   }
-  const std::optional<int> day = ReadNumber(parts[2], 2, zrAllowed);
+  const std::optional<int> day = ReadNumber(parts[2], kDayDigits, zrAllowed);
   if (!day) return false;
   parsed.form = rfDate;
   parsed.day = *day;
@@ -410,7 +416,7 @@ bool AllDigits(std::string_view text) {
 // The count of an era year "<name><digits>", or nullopt.
 std::optional<int> CountIn(std::string_view eraYear, std::string_view name) {
   int n = 0;
-  if (!eraYear.starts_with(name) || !ReadAsciiNumber(eraYear.substr(name.size()), 3, n))
+  if (!eraYear.starts_with(name) || !ReadAsciiNumber(eraYear.substr(name.size()), kCountDigits, n))
     return std::nullopt;
   return n;
 }
@@ -448,7 +454,7 @@ TLookupStatus ResolveYear(const TParsedText& parsed, TYearLookup& tables, TYear&
   }
   if (status != lsFound) return status;
   year.western = false;
-  if (!ReadAsciiNumber(year.answer.view(), 4, year.number)) return lsNotFound;
+  if (!ReadAsciiNumber(year.answer.view(), kYearDigits, year.number)) return lsNotFound;
   return lsFound;
 }
 
@@ -510,12 +516,17 @@ int DayOfMonth(const TParsedText& parsed, int length) {
   return parsed.day;
 }
 
-void SetDate(TReading& reading, std::string_view year, int month, bool leap, int day) {
+// A date in the Western count, or (with SetLunarDate) in the lunisolar one.
+void SetDate(TReading& reading, std::string_view year, int month, int day) {
   reading.form = rfDate;
   SetResult(reading.year, year);
   reading.month = month;
-  reading.leap = leap;
+  reading.leap = false;
   reading.day = day;
+}
+void SetLunarDate(TReading& reading, std::string_view eraYear, const TLunarDate& date) {
+  SetDate(reading, eraYear, date.month, date.day);
+  reading.leap = date.leap;
 }
 
 // A Western day before 1873: its era year from the era days and the month
@@ -539,7 +550,7 @@ TLookupStatus ReadOldWesternDay(TDayNumber day, const TParsedText& parsed, const
   if (const TLookupStatus confirmed = ConfirmEraYear(text, lunar.year, *era, tables); confirmed != lsFound)
     return confirmed;
   if (!WeekdayFits(parsed, day)) return lsNotFound;
-  SetDate(reading, text, lunar.month, lunar.leap, lunar.day);
+  SetLunarDate(reading, text, lunar);
   return lsFound;
 }
 
@@ -554,7 +565,7 @@ TLookupStatus ReadOldEraDate(int year, const TParsedText& parsed, TYearLookup& t
   TDayNumber day = 0;
   if (!months->DayOf(lunar, day) || !WeekdayFits(parsed, day)) return lsNotFound;
   TDay western = DayOf(day);
-  SetDate(reading, TDigits(western.year).view(), western.month, false, western.day);
+  SetDate(reading, TDigits(western.year).view(), western.month, western.day);
   return lsFound;
 }
 
