@@ -367,9 +367,10 @@ bool ParseEightDigits(TSpan all, TSpan& yearPart, TParsedText& parsed) {
   int value = 0;
   if (all.n != 8 || !(AllDigitsOf<AsciiDigit>(all, value) || AllDigitsOf<WideDigit>(all, value)))
     return false;
+  constexpr int kFirstYear = 1000, kLastYear = 2087;  // YYYY: four digits, no leading zero
   const int year = value / 10000;
-  if (year < 1000 || year > 2087) return false;
-  yearPart = all.Sub(0, 4);
+  if (year < kFirstYear || year > kLastYear) return false;
+  yearPart = all.Sub(0, kYearDigits);
   parsed.form = rfDate;
   parsed.month = value / 100 % 100;
   parsed.day = value % 100;
