@@ -259,8 +259,8 @@ void ReadEraYear(TSpan s, TParsedText& parsed) {
   if (s.Last() == Symbols().gan) {
     count = 1;
   } else {
+    if (!IsNumeral(s.Last())) return;
     while (from > 0 && IsNumeral(s[from - 1])) --from;
-    if (!IsNumeral(s[from])) return;
     count = ReadNumber(s.Sub(from), kCountDigits, zrRefused);
   }
   if (from == 0 || !count || *count < 1) return;
