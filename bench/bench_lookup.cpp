@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Calendar.h"
 #include "Convert.h"
+#include "EraDays.h"
 #include "Cp932.h"
 #include "TableDir.h"
 
@@ -91,6 +93,37 @@ void BM_TenReadsOfEraTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TenReadsOfEraTable)->Unit(benchmark::kMicrosecond);
+
+// The calendar files as a date before 1873 needs them: the era days (db3,
+// every era's first day) and the month table (db4), each opened and read
+// whole.
+void BM_LoadEraDays(benchmark::State& state) {
+  const std::string path = std::string(HORONE_SOURCE_DIR) + "/db/db3";
+  for (auto _ : state) {
+    TEraDays days;
+    int error = 0;
+    if (days.Load(path, error) != TEraDays::ldRead) {
+      state.SkipWithError("db/db3 unreadable");
+      return;
+    }
+    benchmark::DoNotOptimize(days);
+  }
+}
+BENCHMARK(BM_LoadEraDays)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadMonthTable(benchmark::State& state) {
+  const std::string path = std::string(HORONE_SOURCE_DIR) + "/db/db4";
+  for (auto _ : state) {
+    TMonthTable months;
+    int error = 0;
+    if (months.Load(path, error) != TMonthTable::TLoad::Read) {
+      state.SkipWithError("db/db4 unreadable");
+      return;
+    }
+    benchmark::DoNotOptimize(months);
+  }
+}
+BENCHMARK(BM_LoadMonthTable)->Unit(benchmark::kMicrosecond);
 
 // A not-found scan of a 64 MiB table shaped like the shipped ones.
 class TBigTable {

@@ -86,6 +86,7 @@ bool TMonthTable::Read(TByteSource& source, std::size_t sizeHint) {
   end_ = 0;
   malformedLine_ = 0;
   TTableText text(source, sizeHint);
+  years_.reserve(sizeHint / 26 + 1);  // a line is about 28 bytes
   std::string_view piece;
   int line = 1;
   bool good = true, lineEnded = true;

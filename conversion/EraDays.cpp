@@ -67,6 +67,9 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
   gregorianDay_ = 0;
   malformedLine_ = 0;
   TTableText text(source, sizeHint);
+  // A line is about 14 bytes.
+  eras_.reserve(sizeHint / 12 + 1);
+  one_.reserve(sizeHint / 12 + 1);
   std::string_view piece;
   int line = 1;
   bool good = true, lineEnded = true;

@@ -2,6 +2,7 @@
 """Checks tools/kyureki.txt against other references, month by month.
 
 Usage: kyureki_check.py <kyureki.txt> [--bx kyureki.tsv] [--genten kyuureki-genten.json]
+                         [--gengo gengo.tsv --eradays db/db3]
 
 --bx: h20y6m/BXjakyureki's support/kyureki.tsv (MIT; from 国立天文台's
 日本の暦日データベース, 1392-1872, one line a month: the Western date of the
@@ -11,7 +12,10 @@ length.
 --genten: manakai/data-locale's data/calendar/kyuureki-genten.json (CC0),
 part of 日本暦日原典 (4th edition): the first days of some months, proleptic
 Gregorian. The months where it differs are listed, not counted as faults.
-Exits 1 when a month differs from --bx.
+--gengo with --eradays: BXjakyureki's support/gengo.tsv (the eras from
+応永 on, each with the day it was proclaimed, from the same database)
+against the generated era days, db/db3 (code page 932).
+Exits 1 when a month differs from --bx or an era's first day from --gengo.
 """
 import json
 import re
@@ -109,15 +113,37 @@ def check_genten(months, path):
         print('  %s %s' % (k, ' '.join(sorted(notes[k]))))
 
 
+def check_gengo(path, eradays):
+    ours = {}
+    for line in open(eradays, encoding='cp932'):
+        f = line.strip().split(',')
+        if len(f) == 2:
+            ours[f[0]] = f[1]  # the plain line: the one count, the reunion day for 明徳
+    faults = compared = 0
+    for line in list(open(path, encoding='utf-8'))[1:]:
+        f = line.rstrip('\n').split('\t')
+        m = re.match(r'（(\d+)年(\d+)月(\d+)日）', f[3])
+        day = '%04d%02d%02d' % tuple(map(int, m.groups()))
+        compared += 1
+        if ours.get(f[0]) != day:
+            faults += 1
+            print('gengo: %s %s = %s there, %s here' % (f[0], f[2], day, ours.get(f[0])))
+    print('gengo: %d eras compared, %d differ' % (compared, faults))
+    return faults
+
+
 def main():
     args = sys.argv[1:]
     months, _ = months_of(args[0])
     faults = 0
+    opts = dict(zip(args[1::2], args[2::2]))
     for i in range(1, len(args), 2):
         if args[i] == '--bx':
             faults += check_bx(months, args[i + 1])
         elif args[i] == '--genten':
             check_genten(months, args[i + 1])
+        elif args[i] == '--gengo':
+            faults += check_gengo(args[i + 1], opts['--eradays'])
     sys.exit(1 if faults else 0)
 
 

@@ -41,7 +41,9 @@ TEST(WesternCalendar, DayNumbers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
     EXPECT_EQ(Day(c.y, c.m, c.d), c.jdn);
-    if (c.weekday >= 0) EXPECT_EQ(Weekday(c.jdn), c.weekday);
+    if (c.weekday >= 0) {
+      EXPECT_EQ(Weekday(c.jdn), c.weekday);
+    }
     int y, m, d;
     DayToWestern(c.jdn, y, m, d);
     EXPECT_EQ(y, c.y);

@@ -80,7 +80,9 @@ TEST_F(ShippedCalendar, FamousDays) {
     EXPECT_EQ(y, c.y);
     EXPECT_EQ(m, c.m);
     EXPECT_EQ(d, c.d);
-    if (c.weekday >= 0) EXPECT_EQ(Weekday(jdn), c.weekday);
+    if (c.weekday >= 0) {
+      EXPECT_EQ(Weekday(jdn), c.weekday);
+    }
     TLunarDate back;
     ASSERT_TRUE(months_.DateOf(jdn, back));
     EXPECT_EQ(back, c.date);
@@ -222,8 +224,9 @@ TEST_F(ShippedCalendar, EveryErasFirstDay) {
     EXPECT_EQ(era.firstDay, jdn);
     if (!era.north) {
       EXPECT_EQ(EraOn(era.firstDay), name);
-      if (previous != nullptr && EraOn(era.firstDay - 1) != "none")
+      if (previous != nullptr && EraOn(era.firstDay - 1) != "none") {
         EXPECT_EQ(EraOn(era.firstDay - 1), DecodeCp932(previous->name));
+      }
       previous = &era;
     } else {
       EXPECT_NE(EraOn(era.firstDay), name);  // the one count is the southern court's
