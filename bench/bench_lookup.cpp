@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Convert.h"
+#include "Lookup.h"
 #include "Cp932.h"
 #include "TableDir.h"
 

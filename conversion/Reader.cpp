@@ -191,13 +191,6 @@ std::optional<int> CountIn(std::string_view eraYear, std::string_view name) {
   return n;
 }
 
-void SetResult(TResultText& result, std::string_view text) {
-  const std::size_t n = std::min(text.size(), kMaxTextBytes);
-  std::copy_n(text.data(), n, result.bytes);
-  result.bytes[n] = '\0';
-  result.length = n;
-}
-
 // A year part resolved through the tables.
 struct TYear {
   bool western = false;  // written in the Western count
@@ -251,7 +244,7 @@ TLookupStatus EraYearOn(const TDay& day, const TEraDays::TEra& era, const TYear&
   const TLookupStatus confirmed = tables.Lookup(text, back);
   if (confirmed != lsFound) return confirmed;
   if (back.view() != TDigits(day.year).view()) return lsNotFound;
-  SetResult(eraYear, text);
+  eraYear.Assign(text);
   return lsFound;
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "EraDays.h"
-#include "Lookup.h"
+#include "Result.h"
 
 namespace horone {
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace horone {
 
@@ -43,7 +44,13 @@ std::size_t PieceStart(const char* buf, std::size_t from, std::size_t at) {
   return lineStart + (at - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+const char* ReadErrorText(int error) {
+  return error == kChangedWhileRead ? "it changed while it was read" : std::strerror(error);
+}
 
 TFileSource::TFileSource(const TTableFile& file)
     : fd_(file.fd()), opened_(&file.Opened()), left_(file.Size()) {}
@@ -160,6 +167,16 @@ bool TTableText::NextPiece(std::string_view& piece, const TNeedleSearch* needle)
       piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
     return true;
   }
+}
+
+bool CutAfterDigits(std::string_view value, TResultText& result) {
+  const auto digit = std::find_if(value.begin(), value.end(), IsDigit);
+  if (digit == value.end()) return false;
+  const auto runEnd = std::find_if_not(digit, value.end(), IsDigit);
+  const std::size_t kept = runEnd - value.begin();
+  if (kept > kMaxTextBytes) return false;
+  result.Assign(value.substr(0, kept));
+  return true;
 }
 
 bool ResultOf(std::string_view value, TResultText& result) {

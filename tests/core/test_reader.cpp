@@ -32,13 +32,13 @@ template <std::size_t N>
 void ExpectReadings(const ReadCase (&cases)[N], const std::string& root) {
   for (const ReadCase& c : cases) {
     const std::string input = EncodeCp932(c.input);
-    const TRowOutcome row = ConvertRow(input, root);
+    const TRowOutcome row = RowFor(input, root);
     ASSERT_NE(row.status, lsTableMissing) << c.input;
     EXPECT_TRUE(row.shown) << c.input;
     EXPECT_EQ(DecodeCp932(row.text.view()), c.year ? c.year : "エラー") << c.input;
     if (c.whole == nullptr) continue;
     TReading reading;
-    ASSERT_EQ(TTables(root).Convert(input, &reading).status, lsFound) << c.input;
+    ASSERT_EQ(TTables(root).RowFor(input, &reading).status, lsFound) << c.input;
     EXPECT_EQ(DecodeCp932(WholeText(reading)), c.whole) << c.input;
   }
 }

@@ -70,8 +70,8 @@ class TTextWorld {
       at = end;
     }
     db2 += kOddLines;
-    tables_[tbWestern] = db1;
-    tables_[tbEra] = db2;
+    tables_[0] = db1;
+    tables_[1] = db2;
     const std::string db3 = ReadWhole(source / "db" / "db3");
     TMemorySource days(db3);
     if (!eraDays_.Read(days, db3.size())) throw std::runtime_error("db/db3 is unreadable");
@@ -84,7 +84,7 @@ class TTextWorld {
   std::string root(int k) const { return dirs_[k].root(); }
   // The table's bytes; null when it is missing under root k.
   const std::string* Table(int k, TTable table) const {
-    return (k & (table == tbWestern ? 1 : 2)) ? nullptr : &tables_[table];
+    return (k & (table == TTable::Western ? 1 : 2)) ? nullptr : &tables_[static_cast<int>(table)];
   }
   const TEraDays& eraDays() const { return eraDays_; }
 
@@ -238,7 +238,7 @@ std::string CheckTextCase(const std::uint8_t* data, std::size_t size) {
     if (lineNumber == 0 && whole.starts_with("\xEF\xBB\xBF")) whole.remove_prefix(3);
     const std::string windowText = EncodeCp932(whole);
     const TRowOutcome row = WindowRow(world, k, windowText);
-    if (lineNumber == 0 && !SameRow(row, ConvertRow(windowText, world.root(k))))
+    if (lineNumber == 0 && !SameRow(row, RowFor(windowText, world.root(k))))
       return "the table file and its bytes differ, line " + Hex(whole);
     if (row.status == lsTableMissing) {
       expectedStatus = exTableMissing;
