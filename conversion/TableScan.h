@@ -96,6 +96,7 @@ class TTableText {
   std::size_t len_ = 0;    // bytes held, text mode applied
   std::size_t end_ = 0;    // end of the last whole piece held
   std::size_t pos_ = 0;    // start of the next piece
+  std::size_t step_ = 0;   // bytes the next refill reads at most
   bool ended_ = false;     // nothing more to read
 };
 
