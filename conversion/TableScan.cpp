@@ -133,7 +133,7 @@ void TTableText::Refill() {
   pos_ = 0;
   const std::size_t from = len_;
   const std::size_t want = std::min(capacity_, len_ + step_);
-  step_ *= 2;
+  step_ = std::min(2 * step_, capacity_);
   while (!ended_ && len_ < want) {
     const std::size_t got = source_->Read(buf + len_, want - len_);
     ended_ = got == 0;
