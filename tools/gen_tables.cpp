@@ -78,6 +78,7 @@ struct EraList {
   std::optional<EraDay> gregorian;  // the first day counted in the Gregorian calendar
 };
 
+// Tells what is wrong with the sources; the caller gives up.
 void Complain(const std::string& message) {
   std::fprintf(stderr, "horone-gentables: %s\n", message.c_str());
 }
