@@ -121,7 +121,7 @@ void BM_Search(benchmark::State& state, TSearch form, const std::vector<std::str
   for (auto _ : state) {
     found = 0;
     for (const std::string& row : *rows) {
-      const std::string& text = big ? t.big : SelectTable(row) == tbWestern ? t.western : t.era;
+      const std::string& text = big ? t.big : SelectTable(row) == TTable::Western ? t.western : t.era;
       found += Scan(form, text, row);
     }
   }
@@ -271,7 +271,7 @@ void IndexLookups(benchmark::State& state, bool big, MakeIndex make, Lookup look
   for (auto _ : state) {
     found = 0;
     for (const std::string& key : keys)
-      found += lookup(SelectTable(key) == tbWestern && !big ? western : era, key).found;
+      found += lookup(SelectTable(key) == TTable::Western && !big ? western : era, key).found;
   }
   state.counters["found"] = found;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * keys.size()));
@@ -343,7 +343,7 @@ BENCHMARK_CAPTURE(BM_HoldTable, malloc, false)->Arg(8)->Arg(64)->Unit(benchmark:
 // Each row of the two sets alone, in memory: which rows the search gains on.
 void BM_SearchRow(benchmark::State& state, TSearch form, std::string row) {
   const TTables& t = Tables();
-  const std::string& text = SelectTable(row) == tbWestern ? t.western : t.era;
+  const std::string& text = SelectTable(row) == TTable::Western ? t.western : t.era;
   for (auto _ : state) benchmark::DoNotOptimize(Scan(form, text, row));
 }
 

@@ -12,6 +12,7 @@
 #include "Calendar.h"
 #include "Convert.h"
 #include "EraDays.h"
+#include "Lookup.h"
 #include "Cp932.h"
 #include "TableDir.h"
 

@@ -8,18 +8,25 @@
 #  4. one Convert run of ten rows (years, not found, dates) vs ten open +
 #     read + close of the table
 #  5. window start-up to first shown frame, and peak RSS, vs a bare Qt window
-#     (and vs the same with one line of Japanese text, which loads the fonts);
-#     the program should stay within 1.15 x the second in start-up and not
-#     above it in memory. HORONE_BEFORE=PROGRAM adds another build of the
-#     window (an older one) to the same run, side by side.
+#     (and vs the same with one line of Japanese text, which loads the fonts).
+#     HORONE_BEFORE=PROGRAM adds another build of the window (an older one)
+#     to the same run, side by side.
+# The bounds these figures are judged by, and why: docs/benchmarks-convert.md.
+# The results file is written whole at the end (nothing in it is kept).
 # Needs hyperfine, python3, node, xvfb-run and xdotool; the window build for
 # 5 (HORONE_NO_WINDOW=1 leaves it out). Usage: bench/compare_all.sh [build dir]
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
-out=bench/results.md
+results=bench/results.md
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+out=$tmp/results.md
+# Puts the results in place whole and prints them.
+finish() {
+  cp "$out" "$results.new" && mv "$results.new" "$results"
+  cat "$results"
+}
 
 {
   echo "# Benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores, commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown))"
@@ -61,15 +68,14 @@ echo >> "$out"
 floor=$(awk -F, '/TenReadsOfEraTable/ { print $4 }' "$tmp/convert.csv")
 awk -F, -v floor="$floor" '{ gsub(/"/, "", $1); printf "    %-45s %9.1f us  %.2f x floor\n", $1, $4, $4 / floor }' \
   "$tmp/convert.csv" >> "$out"
-# Ten date rows: at most 2 ms, and at most twice the ten reads.
-awk -F, -v floor="$floor" '/shipped_dates/ { printf "    ten date rows: %.2f ms (bound 2 ms), %.2f x ten reads of db/db2 (bound 2 x)\n", $4 / 1000, $4 / floor }' \
+awk -F, -v floor="$floor" '/shipped_dates/ { printf "    ten date rows: %.2f ms, %.2f x ten reads of db/db2\n", $4 / 1000, $4 / floor }' \
   "$tmp/convert.csv" >> "$out"
 awk -F, -v floor="$floor" '/shipped_old_dates/ { printf "    ten date rows before 1873: %.2f ms (bound 2 ms), %.2f x ten reads of db/db2 (bound 2 x)\n", $4 / 1000, $4 / floor }' \
   "$tmp/convert.csv" >> "$out"
 
 if [ "${HORONE_NO_WINDOW:-0}" = 1 ]; then
   printf '\n## Window start-up\n\nNot run this time (HORONE_NO_WINDOW=1).\n' >> "$out"
-  cat "$out"
+  finish
   exit 0
 fi
 echo >> "$out"
@@ -134,4 +140,4 @@ start_l=$(sed -n 3p "$tmp/start-times")
   echo "    peak RSS (median): horone $rss_h KiB; bare window $rss_b KiB ($(awk -v a="$rss_h" -v b="$rss_b" 'BEGIN { printf "%.2f", a / b }') x);" \
     "bare window with one line of Japanese text $rss_l KiB ($(awk -v a="$rss_h" -v b="$rss_l" 'BEGIN { printf "%.2f", a / b }') x)"
 } >> "$out"
-cat "$out"
+finish

@@ -35,7 +35,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
                "cannot hold are answered エラー");
   }
   TReading reading;
-  const TRowOutcome outcome = tables_.Convert(yearText_, &reading);
+  const TRowOutcome outcome = tables_.RowFor(yearText_, &reading);
   if (outcome.status == lsTableMissing) return spTableMissing;
   if (tables_.Error() != 0) {
     error_ = tables_.Error();
@@ -128,14 +128,14 @@ int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
   int uses[2] = {0, 0};
   for (const std::string_view input : inputs) {
     if (cp932_.EncodeUnloaded(input, yearText_)) {
-      ++uses[SelectTable(yearText_)];
+      ++uses[static_cast<int>(SelectTable(yearText_))];
     } else {
-      ++uses[tbWestern];
-      ++uses[tbEra];
+      ++uses[0];
+      ++uses[1];
     }
   }
-  for (const TTable table : {tbWestern, tbEra})
-    if (uses[table] == 1) tables_.SetRead(table, trInPlace);
+  for (const TTable table : {TTable::Western, TTable::Era})
+    if (uses[static_cast<int>(table)] == 1) tables_.SetRead(table, trInPlace);
   for (const std::string_view input : inputs) {
     if (const TStop stop = Convert(input); stop != spNone) return Finish(stop);
     if (out_.Error() != 0) break;

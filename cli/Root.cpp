@@ -13,7 +13,7 @@ bool FindRoot(const char* dataFromBin, std::string& root, int& error) {
   // Whether dir/db holds a table; false with error when it cannot be told.
   auto holdsTables = [&error](const std::string& dir) {
     const TTables tables(dir);
-    for (const TTable table : {tbWestern, tbEra}) {
+    for (const TTable table : {TTable::Western, TTable::Era}) {
       struct stat info;
       if (::stat(tables.Path(table).c_str(), &info) == 0) return true;
       if (errno != ENOENT && errno != ENOTDIR) {

@@ -5,6 +5,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace horone {
 
@@ -16,6 +19,34 @@ constexpr std::size_t kStride = 61;
 
 // More than one in this many bytes makes a byte common.
 constexpr std::size_t kCommonEvery = 1024;
+
+#ifdef __x86_64__
+// Thirty-two start positions at a time where the processor has AVX2: the
+// candidates of FindPair for i in [from, starts) in blocks of 32; returns
+// the first occurrence, or n with from moved to the first start not tested.
+__attribute__((target("avx2"))) std::size_t FindPairWide(const char* p, std::size_t n,
+                                                          std::string_view needle,
+                                                          std::size_t rare, std::size_t second,
+                                                          std::size_t& from) {
+  const std::size_t m = needle.size(), starts = n - m + 1;
+  const __m256i a = _mm256_set1_epi8(needle[rare]), b = _mm256_set1_epi8(needle[second]);
+  std::size_t i = from;
+  for (; i + 32 <= starts; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + rare));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + second));
+    for (unsigned hits = _mm256_movemask_epi8(
+             _mm256_and_si256(_mm256_cmpeq_epi8(x, a), _mm256_cmpeq_epi8(y, b)));
+         hits != 0; hits &= hits - 1) {
+      const std::size_t at = i + __builtin_ctz(hits);
+      if (std::memcmp(p + at, needle.data(), m) == 0) return at;
+    }
+  }
+  from = i;
+  return n;
+}
+
+const bool kHaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
 
 }  // namespace
 
@@ -38,6 +69,12 @@ void TNeedleSearch::Learn(std::string_view sample) {
 std::size_t TNeedleSearch::FindPair(const char* p, std::size_t n) const {
   const std::size_t m = needle_.size(), starts = n - m + 1;
   std::size_t i = 0;
+#ifdef __x86_64__
+  if (kHaveAvx2) {
+    const std::size_t at = FindPairWide(p, n, needle_, rare_, second_, i);
+    if (at != n) return at;
+  }
+#endif
 #ifdef __SSE2__
   // Sixteen start positions at a time; every byte read lies below p + n.
   const __m128i a = _mm_set1_epi8(needle_[rare_]), b = _mm_set1_epi8(needle_[second_]);

@@ -8,9 +8,11 @@ namespace horone {
 
 // Finds occurrences of one needle by memchr for its rarest byte, as counted
 // in a sample of the haystack's kind, then compares the rest. Where even
-// that byte is common, blocks of candidates are tested on the needle's two
-// rarest bytes at once, one comparison per byte of the haystack. Against
-// std::string_view::find and memmem: bench/compare_fast_paths.sh.
+// that byte is common, blocks of candidates (32 where the processor has
+// AVX2, 16 with SSE2) are tested on the needle's two rarest bytes at once,
+// one comparison per byte of the haystack. Against std::string_view::find
+// and memmem: bench/compare_fast_paths.sh; AVX2 against SSE2 alone:
+// docs/benchmarks-convert.md.
 class TNeedleSearch {
  public:
   // The needle must be non-empty and stay valid while the search is used.

@@ -1,29 +1,11 @@
 #include "Convert.h"
 
 #include <array>
-#include <cstring>
-
-#include "Tables.h"
 
 namespace horone {
 
-TRowOutcome ConvertRow(std::string_view input, std::string_view root) {
-  return TTables(root).Convert(input);
-}
-
-TRowOutcome RowOutcome(std::string_view input, TLookupStatus status, const TResultText& result) {
-  TRowOutcome outcome;
-  outcome.status = status;
-  if (status == lsFound) outcome.text = result;
-  if (outcome.status == lsFound) {
-    outcome.shown = true;
-  } else if (outcome.status == lsNotFound && !input.empty()) {
-    outcome.shown = true;
-    std::memcpy(outcome.text.bytes, kErrorMark.data(), kErrorMark.size());
-    outcome.text.bytes[kErrorMark.size()] = '\0';
-    outcome.text.length = kErrorMark.size();
-  }
-  return outcome;
+TRowOutcome RowFor(std::string_view input, std::string_view root) {
+  return TTables(root).RowFor(input);
 }
 
 void ConvertRows(TRowOperations& ops, std::string_view root) {
@@ -37,7 +19,7 @@ void ConvertRows(TRowOperations& ops, std::string_view root) {
 
   TTables tables(root);  // each row reads its table afresh
   for (int row = 1; row <= kRowCount; ++row) {
-    const TRowOutcome outcome = tables.Convert(yearTexts[row - 1]);
+    const TRowOutcome outcome = tables.RowFor(yearTexts[row - 1]);
     if (outcome.status == lsTableMissing) {
       ops.ShowTableMissing(kTableMissingText, kTableMissingCaption);
       return;

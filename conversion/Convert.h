@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Lookup.h"
+#include "Tables.h"
 
 namespace horone {
 
@@ -13,8 +13,7 @@ constexpr int kRowCount = 10;
 // Colours a result field can take: blank or showing a text.
 enum TResultColor { rcBlank /* cl3DLight */, rcShown /* clWindow */ };
 
-// Code page 932 texts of the command.
-inline constexpr std::string_view kErrorMark = "\x83\x47\x83\x89\x81\x5B";  // エラー
+// Code page 932 texts of the command (its error mark: kErrorMark).
 inline constexpr std::string_view kTableMissingText =  // データベースが存在しません！
     "\x83\x66\x81\x5B\x83\x5E\x83\x78\x81\x5B\x83\x58\x82\xAA\x91\xB6\x8D\xDD"
     "\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x81\x49";
@@ -32,17 +31,8 @@ class TRowOperations {
   virtual void ShowTableMissing(std::string_view text, std::string_view caption) = 0;
 };
 
-// What one row shows after its lookup.
-struct TRowOutcome {
-  TLookupStatus status = lsNotFound;
-  bool shown = false;       // the result field shows `text` on clWindow
-  TResultText text;         // result text or the error mark
-};
-
-// Converts one input exactly as one row of the command.
-TRowOutcome ConvertRow(std::string_view input, std::string_view root = {});
-// What the row shows for the lookup's status and result.
-TRowOutcome RowOutcome(std::string_view input, TLookupStatus status, const TResultText& result);
+// What one input shows as one row of the command.
+TRowOutcome RowFor(std::string_view input, std::string_view root = {});
 
 // Snapshot, blank, then convert rows 1 to 10; stops at a missing table.
 void ConvertRows(TRowOperations& ops, std::string_view root = {});

@@ -188,9 +188,9 @@ std::string EraDaysProblem(TEraDays::TLoad load, int error, int line) {
     case TEraDays::ldRead:
       return {};
     case TEraDays::ldMissing:
-      return error != 0 ? std::strerror(error) : "not a regular file";
+      return error != 0 ? ReadErrorText(error) : "not a regular file";
     case TEraDays::ldReadError:
-      return error == kChangedWhileRead ? "it changed while it was read" : std::strerror(error);
+      return ReadErrorText(error);
     case TEraDays::ldMalformed:
       return line > 0 ? "not a table of era days (line " + std::to_string(line) + ")"
                       : "not a table of era days";

@@ -422,13 +422,6 @@ std::optional<int> CountIn(std::string_view eraYear, std::string_view name) {
   return n;
 }
 
-void SetResult(TResultText& result, std::string_view text) {
-  const std::size_t n = std::min(text.size(), kMaxTextBytes);
-  std::copy_n(text.data(), n, result.bytes);
-  result.bytes[n] = '\0';
-  result.length = n;
-}
-
 // A year part resolved through the tables.
 struct TYear {
   bool western = false;  // written in the Western count
@@ -496,7 +489,7 @@ TLookupStatus EraYearOn(const TDay& day, const TEraDays::TEra& era, const TYear&
   text += TDigits(count).view();
   if (const TLookupStatus confirmed = ConfirmEraYear(text, day.year, era, tables); confirmed != lsFound)
     return confirmed;
-  SetResult(eraYear, text);
+  eraYear.Assign(text);
   return lsFound;
 }
 
@@ -520,7 +513,7 @@ int DayOfMonth(const TParsedText& parsed, int length) {
 // A date in the Western count, or (with SetLunarDate) in the lunisolar one.
 void SetDate(TReading& reading, std::string_view year, int month, int day) {
   reading.form = rfDate;
-  SetResult(reading.year, year);
+  reading.year.Assign(year);
   reading.month = month;
   reading.leap = false;
   reading.day = day;

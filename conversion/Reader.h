@@ -45,7 +45,7 @@
 
 #include "Calendar.h"
 #include "EraDays.h"
-#include "Lookup.h"
+#include "Result.h"
 
 namespace horone {
 

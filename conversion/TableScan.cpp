@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace horone {
 
@@ -15,8 +16,13 @@ constexpr char kCtrlZ = 0x1A;
 
 // Read-ahead block; the buffer also keeps the unfinished piece before it.
 // Small enough to come from the heap again each lookup, not from fresh
-// pages (each page fault cost more than scanning its bytes).
-constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+// pages (each page fault cost more than scanning its bytes); large enough
+// that a whole table costs few read() calls. The first read fills
+// kFirstBytes and a piece, each later read asks for twice the one before:
+// a year found near the start reads no more than with small blocks
+// throughout (bench/compare_convert.sh: 64 KiB blocks against these).
+constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+constexpr std::size_t kFirstBytes = std::size_t{1} << 16;
 constexpr std::size_t kSampleBytes = std::size_t{1} << 16;
 
 // Removes every CR of p[0, n) in place; returns the new length.
@@ -43,7 +49,13 @@ std::size_t PieceStart(const char* buf, std::size_t from, std::size_t at) {
   return lineStart + (at - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+const char* ReadErrorText(int error) {
+  return error == kChangedWhileRead ? "it changed while it was read" : std::strerror(error);
+}
 
 TFileSource::TFileSource(const TTableFile& file)
     : fd_(file.fd()), opened_(&file.Opened()), left_(file.Size()) {}
@@ -99,7 +111,8 @@ TTableText::TTableText(TByteSource& source, std::size_t sizeHint)
     : source_(&source),
       capacity_(std::clamp<std::size_t>(sizeHint, 4096, kBlockBytes) + kMaxPieceBytes),
       buffer_(new char[capacity_]),
-      buf_(buffer_.get()) {}
+      buf_(buffer_.get()),
+      step_(kFirstBytes + kMaxPieceBytes) {}
 
 TTableText::TTableText(std::string_view text)
     : buf_(const_cast<char*>(text.data())), len_(text.size()), end_(text.size()), ended_(true) {}
@@ -119,8 +132,10 @@ void TTableText::Refill() {
   len_ -= pos_;
   pos_ = 0;
   const std::size_t from = len_;
-  while (!ended_ && len_ < capacity_) {
-    const std::size_t got = source_->Read(buf + len_, capacity_ - len_);
+  const std::size_t want = std::min(capacity_, len_ + step_);
+  step_ = std::min(2 * step_, capacity_);
+  while (!ended_ && len_ < want) {
+    const std::size_t got = source_->Read(buf + len_, want - len_);
     ended_ = got == 0;
     len_ += got;
   }
@@ -160,6 +175,16 @@ bool TTableText::NextPiece(std::string_view& piece, const TNeedleSearch* needle)
       piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
     return true;
   }
+}
+
+bool CutAfterDigits(std::string_view value, TResultText& result) {
+  const auto digit = std::find_if(value.begin(), value.end(), IsDigit);
+  if (digit == value.end()) return false;
+  const auto runEnd = std::find_if_not(digit, value.end(), IsDigit);
+  const std::size_t kept = runEnd - value.begin();
+  if (kept > kMaxTextBytes) return false;
+  result.Assign(value.substr(0, kept));
+  return true;
 }
 
 bool ResultOf(std::string_view value, TResultText& result) {

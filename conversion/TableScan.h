@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "ByteScan.h"
-#include "Lookup.h"
+#include "Result.h"
 #include "TableFile.h"
 
 namespace horone {
@@ -47,6 +47,10 @@ class TFileSource final : public TByteSource {
 // The Error() of a table that changed while it was read (no errno is
 // negative).
 constexpr int kChangedWhileRead = -1;
+
+// What a read error was, for a message: "it changed while it was read" for
+// kChangedWhileRead, the system's text for an errno.
+const char* ReadErrorText(int error);
 
 // Table bytes held in memory.
 class TMemorySource final : public TByteSource {
@@ -92,6 +96,7 @@ class TTableText {
   std::size_t len_ = 0;    // bytes held, text mode applied
   std::size_t end_ = 0;    // end of the last whole piece held
   std::size_t pos_ = 0;    // start of the next piece
+  std::size_t step_ = 0;   // bytes the next refill reads at most
   bool ended_ = false;     // nothing more to read
 };
 
@@ -116,6 +121,11 @@ bool ForEachToken(std::string_view piece, Fn fn) {
   }
   return false;
 }
+
+// The value's bytes through the end of its first run of ASCII digits.
+// False (result untouched) when the value has no ASCII digit or the kept
+// part would exceed 19 bytes.
+bool CutAfterDigits(std::string_view value, TResultText& result);
 
 // The result text an equal token yields with the value after it (empty
 // when there is none); false when it yields none.

@@ -112,11 +112,18 @@ TTableSnapshot::~TTableSnapshot() = default;
 
 TTableSnapshot::TLoad TTableSnapshot::Load(const std::string& path, int& error) {
   const TTableFile file(path);
-  if (!file.IsOpen()) return ldMissing;
+  if (!file.IsOpen()) return TLoad::Missing;
   // No further than its size at opening: a table that grows while it is
   // read is reported, not followed.
   TFileSource source(file);
-  data_ = Allocate(file.Size());
+  try {
+    data_ = Allocate(file.Size());
+  } catch (const std::bad_alloc&) {
+    data_.reset();
+    size_ = 0;
+    Reset();
+    return TLoad::TooLarge;
+  }
   size_ = 0;
   while (size_ < file.Size()) {
     const std::size_t got = source.Read(data_.get() + size_, file.Size() - size_);
@@ -127,7 +134,7 @@ TTableSnapshot::TLoad TTableSnapshot::Load(const std::string& path, int& error) 
   size_ = TTableText::TextMode(data_.get(), size_);
   Reset();
   error = source.Error();
-  return error == 0 ? ldRead : ldReadError;
+  return error == 0 ? TLoad::Read : TLoad::ReadError;
 }
 
 void TTableSnapshot::LoadBytes(std::string_view bytes) {
@@ -190,9 +197,7 @@ bool TTableSnapshot::FindInIndex(std::string_view yearText, TEntry& entry) {
   const std::size_t value = Field(slot, 0, kLengthShift) + Field(slot, kLengthShift, 5) +
                             Field(slot, kGapShift, kResultShift - kGapShift);
   entry.found = true;
-  entry.result.length = Field(slot, kResultShift, 5);
-  std::memcpy(entry.result.bytes, data_.get() + value, entry.result.length);
-  entry.result.bytes[entry.result.length] = '\0';
+  entry.result.Assign({data_.get() + value, Field(slot, kResultShift, 5)});
   return true;
 }
 

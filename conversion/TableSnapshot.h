@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "Lookup.h"
+#include "Result.h"
 #include "TableScan.h"
 
 namespace horone {
@@ -22,16 +22,16 @@ class TTableSnapshot {
     bool found = false;
     TResultText result;
   };
-  enum TLoad { ldRead, ldMissing, ldReadError };
+  enum class TLoad { Read, Missing, ReadError, TooLarge };
 
   TTableSnapshot();
   ~TTableSnapshot();
 
-  // Reads the table at `path` up to the size it had when opened. ldMissing,
+  // Reads the table at `path` up to the size it had when opened. Missing,
   // with nothing read, when it is not a table that can be opened (as
-  // LookupYear's lsTableMissing); ldReadError with the errno when a read
-  // fails, or kChangedWhileRead when the table changed while it was read.
-  // Throws std::bad_alloc when it cannot be held.
+  // LookupYear's lsTableMissing); ReadError with the errno when a read
+  // fails, or kChangedWhileRead when the table changed while it was read;
+  // TooLarge, with nothing held, when there is no memory to hold it.
   TLoad Load(const std::string& path, int& error);
   // The same for table bytes already in memory.
   void LoadBytes(std::string_view bytes);

@@ -1,7 +1,6 @@
 #include "Tables.h"
 
 #include <fstream>
-#include <new>
 
 #include "TableFile.h"
 #include "TableScan.h"
@@ -19,59 +18,79 @@ int LineOf(const std::string& path, const std::string& name) {
   return 0;
 }
 
+constexpr std::string_view kWesternLow = "1596";
+constexpr std::string_view kWesternHigh = "2087";
+constexpr std::string_view kWideWesternLow = "\x82\x50\x82\x54\x82\x58\x82\x55";   // １５９６
+constexpr std::string_view kWideWesternHigh = "\x82\x51\x82\x4F\x82\x57\x82\x56";  // ２０８７
+
 }  // namespace
+
+TTable SelectTable(std::string_view yearText) {
+  // std::string_view orders bytes as unsigned values, a proper prefix first.
+  const bool western = (kWesternLow <= yearText && yearText <= kWesternHigh) ||
+                       (kWideWesternLow <= yearText && yearText <= kWideWesternHigh);
+  return western ? TTable::Western : TTable::Era;
+}
+
+TRowOutcome RowOutcome(std::string_view input, TLookupStatus status, const TResultText& result) {
+  TRowOutcome outcome;
+  outcome.status = status;
+  if (status == lsFound) {
+    outcome.shown = true;
+    outcome.text = result;
+  } else if (status == lsNotFound && !input.empty()) {
+    outcome.shown = true;
+    outcome.text.Assign(kErrorMark);
+  }
+  return outcome;
+}
 
 TTables::TTables(std::string_view root, TTableRead read) : read_{read, read} {
   std::string db(root);
   if (!db.empty() && db.back() != '/') db += '/';
   db += "db/";
-  paths_[tbWestern] = db + "db1";
-  paths_[tbEra] = db + "db2";
+  paths_[At(TTable::Western)] = db + "db1";
+  paths_[At(TTable::Era)] = db + "db2";
   eraDaysPath_ = db + "db3";
   monthTablePath_ = db + "db4";
 }
 
 TLookupStatus TTables::Lookup(std::string_view yearText, TResultText& result) {
-  error_ = 0;
-  return Find(yearText, result);
-}
-
-TLookupStatus TTables::Find(std::string_view yearText, TResultText& result) {
   const TTable table = SelectTable(yearText);
-  return read_[table] == trHeld ? FindHeld(table, yearText, result)
-                                : Scan(table, yearText, result);
+  return read_[At(table)] == trHeld ? FindHeld(table, yearText, result)
+                                    : Scan(table, yearText, result);
 }
 
 TLookupStatus TTables::Scan(TTable table, std::string_view yearText, TResultText& result) {
-  const TTableFile file(paths_[table]);
+  const TTableFile file(paths_[At(table)]);
   if (!file.IsOpen()) return lsTableMissing;
-  TFileSource source = read_[table] == trAfresh ? TFileSource(file.fd()) : TFileSource(file);
+  TFileSource source =
+      read_[At(table)] == trAfresh ? TFileSource(file.fd()) : TFileSource(file);
   const TLookupStatus status = ScanTable(source, file.Size(), yearText, result);
   if (source.Error() != 0) error_ = source.Error();
   return status;
 }
 
 TLookupStatus TTables::FindHeld(TTable table, std::string_view yearText, TResultText& result) {
-  if (heldState_[table] == hdUnread) {
-    try {
-      switch (held_[table].Load(paths_[table], error_)) {
-        case TTableSnapshot::ldRead:
-          heldState_[table] = hdRead;
-          break;
-        case TTableSnapshot::ldMissing:
-          heldState_[table] = hdMissing;
-          break;
-        case TTableSnapshot::ldReadError:
-          return lsNotFound;
-      }
-    } catch (const std::bad_alloc&) {
-      // Too large for the memory there is: scanned for each lookup.
-      read_[table] = trInPlace;
-      return Scan(table, yearText, result);
+  const int t = At(table);
+  if (heldState_[t] == hdUnread) {
+    switch (held_[t].Load(paths_[t], error_)) {
+      case TTableSnapshot::TLoad::Read:
+        heldState_[t] = hdRead;
+        break;
+      case TTableSnapshot::TLoad::Missing:
+        heldState_[t] = hdMissing;
+        break;
+      case TTableSnapshot::TLoad::ReadError:
+        return lsNotFound;
+      case TTableSnapshot::TLoad::TooLarge:
+        // Too large for the memory there is: scanned for each lookup.
+        read_[t] = trInPlace;
+        return Scan(table, yearText, result);
     }
   }
-  if (heldState_[table] == hdMissing) return lsTableMissing;
-  const TTableSnapshot::TEntry entry = held_[table].Find(yearText);
+  if (heldState_[t] == hdMissing) return lsTableMissing;
+  const TTableSnapshot::TEntry entry = held_[t].Find(yearText);
   if (entry.found) result = entry.result;
   return entry.found ? lsFound : lsNotFound;
 }
@@ -81,7 +100,7 @@ class TTables::TReaderLookup final : public TYearLookup {
  public:
   explicit TReaderLookup(TTables& tables) : tables_(tables) {}
   TLookupStatus Lookup(std::string_view yearText, TResultText& result) override {
-    return tables_.Find(yearText, result);
+    return tables_.Lookup(yearText, result);
   }
   const TEraDays* EraDays() override { return tables_.EraDays(); }
   const TMonthTable* MonthTable() override { return tables_.MonthTable(); }
@@ -109,7 +128,7 @@ bool TTables::EraInTables(const TEraDays::TEra& era) {
     if (name == era.name) return held;
   // Every era's first year is an era year of the tables.
   TResultText year;
-  const bool held = Find(era.name + "1", year) != lsNotFound;
+  const bool held = Lookup(era.name + "1", year) != lsNotFound;
   erasChecked_.emplace_back(era.name, held);
   if (!held && unknownEra_.empty()) {
     unknownEra_ = era.name;
@@ -130,13 +149,14 @@ const TMonthTable* TTables::MonthTable() {
   return monthTableState_ == edRead ? &monthTable_ : nullptr;
 }
 
-TRowOutcome TTables::Convert(std::string_view text, TReading* reading) {
+TRowOutcome TTables::RowFor(std::string_view text, TReading* reading) {
+  error_ = 0;
   TResultText result;
   TLookupStatus status = Lookup(text, result);
   if (status == lsNotFound && error_ == 0 && !text.empty()) {
     // The window reads every table as it is for each row, the era days too.
     // The month table, a calendar fact, once per Convert of the rows.
-    if (read_[tbWestern] == trAfresh && read_[tbEra] == trAfresh) eraDaysState_ = edUnread;
+    if (read_[0] == trAfresh && read_[1] == trAfresh) eraDaysState_ = edUnread;
     TReading own;
     TReading& read = reading ? *reading : own;
     TReaderLookup lookup(*this);

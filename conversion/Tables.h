@@ -10,13 +10,31 @@
 #include <vector>
 
 #include "Calendar.h"
-#include "Convert.h"
 #include "EraDays.h"
-#include "Lookup.h"
 #include "Reader.h"
+#include "Result.h"
 #include "TableSnapshot.h"
 
 namespace horone {
+
+enum class TTable { Western, Era };
+
+// Western-year table for texts in "1596".."2087" or "１５９６".."２０８７"
+// (unsigned byte order, proper prefix first); era-year table otherwise.
+TTable SelectTable(std::string_view yearText);
+
+// The mark of a row whose text is not found (エラー, code page 932).
+inline constexpr std::string_view kErrorMark = "\x83\x47\x83\x89\x81\x5B";
+
+// What one row shows after its lookup.
+struct TRowOutcome {
+  TLookupStatus status = lsNotFound;
+  bool shown = false;       // the result field shows `text` on clWindow
+  TResultText text;         // result text or the error mark
+};
+
+// What the row shows for the lookup's status and result.
+TRowOutcome RowOutcome(std::string_view input, TLookupStatus status, const TResultText& result);
 
 enum TTableRead {
   trAfresh,   // opened and scanned for every lookup, as it is then (the window)
@@ -31,9 +49,9 @@ class TTables {
   // the same way.
   explicit TTables(std::string_view root = {}, TTableRead read = trAfresh);
 
-  void SetRead(TTable table, TTableRead read) { read_[table] = read; }
+  void SetRead(TTable table, TTableRead read) { read_[At(table)] = read; }
   // The table's path: root, db/, and its name.
-  const std::string& Path(TTable table) const { return paths_[table]; }
+  const std::string& Path(TTable table) const { return paths_[At(table)]; }
 
   // Looks the year text up in its table. A read error ends the scan as the
   // end of the data would; Error() tells of it.
@@ -41,9 +59,9 @@ class TTables {
   // What a row shows for the text: the lookup as written, then, when the
   // tables do not hold it, the reader (dates, blanks, ...), then the row's
   // rules. `reading`, when given, receives what the reader read.
-  TRowOutcome Convert(std::string_view text, TReading* reading = nullptr);
+  TRowOutcome RowFor(std::string_view text, TReading* reading = nullptr);
 
-  // The era days (db/db3): read once per Convert when the tables are read
+  // The era days (db/db3): read once per row when the tables are read
   // afresh, once in all otherwise; null when they cannot be used.
   const TEraDays* EraDays();
   // Why the era days could not be used ("" when they could, or were not
@@ -61,8 +79,9 @@ class TTables {
   const std::string& MonthTableProblem() const { return monthTableProblem_; }
   const std::string& MonthTablePath() const { return monthTablePath_; }
 
-  // The read error of the last lookup: its errno, or kChangedWhileRead;
-  // 0 when there was none.
+  // A read error of the lookups since the last row began (or since the
+  // tables were made): its errno, or kChangedWhileRead; 0 when there was
+  // none.
   int Error() const { return error_; }
 
  private:
@@ -70,8 +89,7 @@ class TTables {
   // Whether the tables hold the era (its first year), checked once per
   // read of the era days; the first one they do not hold is UnknownEra().
   bool EraInTables(const TEraDays::TEra& era);
-  // Lookup without forgetting an earlier read error of the same row.
-  TLookupStatus Find(std::string_view yearText, TResultText& result);
+  static int At(TTable table) { return static_cast<int>(table); }
   TLookupStatus Scan(TTable table, std::string_view yearText, TResultText& result);
   TLookupStatus FindHeld(TTable table, std::string_view yearText, TResultText& result);
 

@@ -85,7 +85,8 @@ struct EraList {
   bool reunionLeap = false;
 };
 
-void Fail(const std::string& message) {
+// Tells what is wrong with the sources; the caller gives up.
+void Complain(const std::string& message) {
   std::fprintf(stderr, "horone-gentables: %s\n", message.c_str());
 }
 
@@ -160,7 +161,7 @@ bool PlaceEras(EraList& list) {
       int lastDay = to;
       if (era.explicitLast != 0) {
         if (era.explicitLast > to || era.explicitLast < from) {
-          Fail(era.name + ": last=" + std::to_string(era.explicitLast) + " lies outside its line");
+          Complain(era.name + ": last=" + std::to_string(era.explicitLast) + " lies outside its line");
           return false;
         }
         to = lastDay = era.explicitLast;
@@ -174,7 +175,7 @@ bool PlaceEras(EraList& list) {
   }
   for (const Era& era : list.eras) {
     if (era.lastYear - era.firstYear + 1 > kMaxEraYears) {
-      Fail(era.name + " lasts more than " + std::to_string(kMaxEraYears) + " years");
+      Complain(era.name + " lasts more than " + std::to_string(kMaxEraYears) + " years");
       return false;
     }
   }
@@ -185,7 +186,7 @@ std::optional<EraList> ReadEras(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (!file && !file.eof()) {
-    Fail("cannot read " + path);
+    Complain("cannot read " + path);
     return std::nullopt;
   }
   std::vector<std::string> lines;
@@ -208,7 +209,7 @@ std::optional<EraList> ReadEras(const std::string& path) {
     const std::string line = Trimmed(lines[i]);
     if (line.empty() || line.starts_with('#')) continue;
     if (haveEnd) {
-      Fail(where + "nothing may follow the end line");
+      Complain(where + "nothing may follow the end line");
       return std::nullopt;
     }
     const std::vector<std::string> fields = Split(line, ' ');
@@ -216,7 +217,7 @@ std::optional<EraList> ReadEras(const std::string& path) {
       const std::optional<Proclamation> day =
           fields.size() == 3 ? ParseProclaimed(fields[2]) : std::nullopt;
       if (!day || day->day == 0 || list.reunion) {
-        Fail(where + "expected one reunion <era> <era><year>年<month>月<day>日");
+        Complain(where + "expected one reunion <era> <era><year>年<month>月<day>日");
         return std::nullopt;
       }
       list.reunion = {fields[1], EraDay{day->in, day->year, day->month, day->day}};
@@ -227,7 +228,7 @@ std::optional<EraList> ReadEras(const std::string& path) {
       const std::optional<Proclamation> day =
           fields.size() == 2 ? ParseProclaimed(fields[1]) : std::nullopt;
       if (!day || day->leap || day->day == 0 || list.gregorian) {
-        Fail(where + "expected one gregorian <era><year>年<month>月<day>日");
+        Complain(where + "expected one gregorian <era><year>年<month>月<day>日");
         return std::nullopt;
       }
       list.gregorian = EraDay{day->in, day->year, day->month, day->day};
@@ -235,17 +236,17 @@ std::optional<EraList> ReadEras(const std::string& path) {
     }
     const bool isEnd = fields[0] == "end";
     if (fields.size() < (isEnd ? 2 : 3)) {
-      Fail(where + "expected <name> <first year> <proclaimed>");
+      Complain(where + "expected <name> <first year> <proclaimed>");
       return std::nullopt;
     }
     const std::optional<int> year = ParseYear(fields[1]);
     if (!year) {
-      Fail(where + "bad year " + fields[1]);
+      Complain(where + "bad year " + fields[1]);
       return std::nullopt;
     }
     if (isEnd) {
       if (fields.size() != 2 || list.eras.empty() || *year < list.eras.back().firstYear) {
-        Fail(where + "end needs one year, not before the last era's first year");
+        Complain(where + "end needs one year, not before the last era's first year");
         return std::nullopt;
       }
       list.endYear = *year;
@@ -257,7 +258,7 @@ std::optional<EraList> ReadEras(const std::string& path) {
     era.firstYear = *year;
     const std::optional<Proclamation> date = ParseProclaimed(fields[2]);
     if (!date) {
-      Fail(where + "bad proclamation date " + fields[2]);
+      Complain(where + "bad proclamation date " + fields[2]);
       return std::nullopt;
     }
     era.proclaimedMonth = date->month;
@@ -282,7 +283,7 @@ std::optional<EraList> ReadEras(const std::string& path) {
         const std::string old = attr.substr(4);
         const std::string read = horone::DecodeCp932(horone::EncodeCp932(old));
         if (read.find('?') != std::string::npos) {
-          Fail(where + old + ": not representable in code page 932");
+          Complain(where + old + ": not representable in code page 932");
           return std::nullopt;
         }
         if (read != era.name) era.oldNames.push_back(read);
@@ -304,7 +305,7 @@ std::optional<EraList> ReadEras(const std::string& path) {
                  era.explicitLast == 0) {
         era.explicitLast = *attrYear;
       } else {
-        Fail(where + "bad attribute " + attr);
+        Complain(where + "bad attribute " + attr);
         return std::nullopt;
       }
     }
@@ -315,25 +316,25 @@ std::optional<EraList> ReadEras(const std::string& path) {
       era.inLine[other] = era.united != 0;
       era.entry[other] = era.united;
     } else if (era.united != 0) {
-      Fail(where + "united= needs court=");
+      Complain(where + "united= needs court=");
       return std::nullopt;
     }
     std::vector<std::string> names{era.name, era.squared, era.abbreviation};
     names.insert(names.end(), era.oldNames.begin(), era.oldNames.end());
     for (const std::string& name : names) {
       if (name.find(',') != std::string::npos) {
-        Fail(where + "a name must not hold a comma");
+        Complain(where + "a name must not hold a comma");
         return std::nullopt;
       }
     }
     if (!list.eras.empty() && era.firstYear < list.eras.back().firstYear) {
-      Fail(where + "first years must not decrease");
+      Complain(where + "first years must not decrease");
       return std::nullopt;
     }
     list.eras.push_back(era);
   }
   if (!haveEnd) {
-    Fail(path + ": missing end line");
+    Complain(path + ": missing end line");
     return std::nullopt;
   }
   if (!PlaceEras(list)) return std::nullopt;
@@ -345,7 +346,7 @@ std::optional<EraList> ReadEras(const std::string& path) {
                                        [&](const Era& e) { return e.name == p.previous; });
     if (previous == list.eras.begin() + p.era ||
         previous->firstYear + p.year - 1 != era.firstYear || era.firstYear > previous->lastYear) {
-      Fail(p.where + "proclaimed in " + p.previous + std::to_string(p.year) +
+      Complain(p.where + "proclaimed in " + p.previous + std::to_string(p.year) +
            "年, which is not the year " + std::to_string(era.firstYear));
       return std::nullopt;
     }
@@ -443,7 +444,7 @@ std::optional<std::string> ReadMonths(const std::string& path, horone::TMonthTab
   std::ifstream file(path, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (!file && !file.eof()) {
-    Fail("cannot read " + path);
+    Complain("cannot read " + path);
     return std::nullopt;
   }
   static const std::regex kDate("^([0-9]{4})-([0-9]{2})-([0-9]{2})$");
@@ -461,7 +462,7 @@ std::optional<std::string> ReadMonths(const std::string& path, horone::TMonthTab
     const std::vector<std::string> fields = Split(line, ' ');
     std::smatch m;
     if (ended || fields.size() < 2 || !std::regex_match(fields[1], m, kDate)) {
-      Fail(where + "expected <year> <YYYY-MM-DD> <months> [閏<n>], or end <YYYY-MM-DD>");
+      Complain(where + "expected <year> <YYYY-MM-DD> <months> [閏<n>], or end <YYYY-MM-DD>");
       return std::nullopt;
     }
     const std::string day = m.str(1) + m.str(2) + m.str(3);
@@ -485,14 +486,14 @@ std::optional<std::string> ReadMonths(const std::string& path, horone::TMonthTab
     std::string leap;
     if (fields.size() == 4 && fields[3].starts_with("閏")) leap = fields[3].substr(3);
     if (!year || lengths.empty() || fields.size() > 4 || (fields.size() == 4 && leap.empty())) {
-      Fail(where + "expected <year> <YYYY-MM-DD> <months> [閏<n>]");
+      Complain(where + "expected <year> <YYYY-MM-DD> <months> [閏<n>]");
       return std::nullopt;
     }
     db4 += std::to_string(*year) + "," + day + "," + lengths + (leap.empty() ? "" : "," + leap) + "\n";
   }
   horone::TMemorySource source(db4);
   if (!table.Read(source, db4.size())) {
-    Fail(path + ": the months make no month table (its line " +
+    Complain(path + ": the months make no month table (its line " +
          std::to_string(table.MalformedLine()) + "): each year must begin the day after the "
          "one before ends, and an end line close the list");
     return std::nullopt;
@@ -510,7 +511,7 @@ class Tables {
   bool Add(const std::string& key, const std::string& value) {
     std::string k, v;
     if (!Check(key, value, keys_, k, v)) return false;
-    std::string& table = horone::SelectTable(k) == horone::tbWestern ? db1_ : db2_;
+    std::string& table = horone::SelectTable(k) == horone::TTable::Western ? db1_ : db2_;
     table += k + ',' + v + '\n';
     return true;
   }
@@ -564,7 +565,7 @@ class Tables {
   }
 
   static bool Reject(const std::string& key, const char* why) {
-    Fail(key + ": " + why);
+    Complain(key + ": " + why);
     return false;
   }
 
@@ -628,7 +629,7 @@ bool AddEraYears(const EraList& list, EraPart part, Tables& tables) {
     const Era& era = *e;
     const int lastYear = era.initial == 0 ? era.lastDay : list.endYear;
     if (lastYear - era.firstYear + 1 > kMaxCount) {
-      Fail(era.name + " counts past " + std::to_string(kMaxCount));
+      Complain(era.name + " counts past " + std::to_string(kMaxCount));
       return false;
     }
     const std::vector<KeyForm> forms = EraForms(era);
@@ -653,7 +654,7 @@ bool AddEraDays(const EraList& list, Tables& tables) {
   const auto in = std::find_if(list.eras.begin(), list.eras.end(),
                                [&](const Era& e) { return e.name == start.era; });
   if (in == list.eras.end() || start.year > in->lastYear - in->firstYear + 1) {
-    Fail("gregorian: " + start.era + std::to_string(start.year) + "年 is no year of an era");
+    Complain("gregorian: " + start.era + std::to_string(start.year) + "年 is no year of an era");
     return false;
   }
   const auto dayText = [](int year, int month, int day) {
@@ -663,7 +664,7 @@ bool AddEraDays(const EraList& list, Tables& tables) {
   };
   const horone::TDay first{in->firstYear + start.year - 1, start.month, start.day};
   if (!horone::IsDay(first)) {
-    Fail("gregorian: not a day of the calendar");
+    Complain("gregorian: not a day of the calendar");
     return false;
   }
   if (!tables.AddEraDay(in->name, dayText(first.year, first.month, first.day))) return false;
@@ -674,7 +675,7 @@ bool AddEraDays(const EraList& list, Tables& tables) {
     const horone::TDay day{before == era ? 0 : before->firstYear + era->proclaimedYear - 1,
                            era->proclaimedMonth, era->proclaimedDay};
     if (before == era || era->proclaimedInLeapMonth || !horone::IsDay(day) || !(last < day)) {
-      Fail(era->name + ": proclaimed on no Gregorian day after the one before");
+      Complain(era->name + ": proclaimed on no Gregorian day after the one before");
       return false;
     }
     if (!tables.AddEraDay(era->name, dayText(day.year, day.month, day.day))) return false;
@@ -692,7 +693,7 @@ bool AddEraDays(const EraList& list, Tables& tables) {
 // back through the program's own reading of db3.
 bool AddAllEraDays(const EraList& list, const horone::TMonthTable& months, Tables& tables) {
   if (!list.gregorian) {
-    Fail("the era days from the first era need a gregorian line");
+    Complain("the era days from the first era need a gregorian line");
     return false;
   }
   struct Line {
@@ -723,7 +724,7 @@ bool AddAllEraDays(const EraList& list, const horone::TMonthTable& months, Table
     horone::TDayNumber jdn = 0;
     if (era.proclaimedDay == 0 ||
         !dayOf(year, era.proclaimedMonth, era.proclaimedInLeapMonth, era.proclaimedDay, jdn)) {
-      Fail(era.name + ": proclaimed on no day of the calendar");
+      Complain(era.name + ": proclaimed on no day of the calendar");
       return false;
     }
     // An era of the northern court, the one count taking it later if at all.
@@ -732,7 +733,7 @@ bool AddAllEraDays(const EraList& list, const horone::TMonthTable& months, Table
     if (era.explicitLast != 0) {
       horone::TDayNumber end = 0;
       if (!months.DayOf({era.explicitLast + 1, 1, false, 1}, end)) {
-        Fail(era.name + ": no day after its last year");
+        Complain(era.name + ": no day after its last year");
         return false;
       }
       lines.push_back({end, era.name, horone::TEraDays::kEnd});
@@ -745,7 +746,7 @@ bool AddAllEraDays(const EraList& list, const horone::TMonthTable& months, Table
     if (era == list.eras.end() || in == list.eras.end() ||
         !dayOf(in->firstYear + date.year - 1, date.month, list.reunionLeap, date.day, jdn) ||
         era->united == 0 || !era->inLine[lnSouth]) {
-      Fail("reunion: " + name + " united on no day of the calendar");
+      Complain("reunion: " + name + " united on no day of the calendar");
       return false;
     }
     lines.push_back({jdn, name, {}});
@@ -757,7 +758,7 @@ bool AddAllEraDays(const EraList& list, const horone::TMonthTable& months, Table
     if (in == list.eras.end() ||
         !horone::WesternToDay(in->firstYear + start.year - 1, start.month, start.day, jdn) ||
         jdn != months.EndDay()) {
-      Fail("gregorian: not the day after the month table's last");
+      Complain("gregorian: not the day after the month table's last");
       return false;
     }
     lines.push_back({jdn, in->name, horone::TEraDays::kGregorian});
@@ -773,7 +774,7 @@ bool AddAllEraDays(const EraList& list, const horone::TMonthTable& months, Table
   horone::TMemorySource source(tables.db3());
   horone::TEraDays days;
   if (!days.Read(source, tables.db3().size())) {
-    Fail("the era days make no table of era days (its line " + std::to_string(days.MalformedLine()) +
+    Complain("the era days make no table of era days (its line " + std::to_string(days.MalformedLine()) +
          "): the days must increase");
     return false;
   }
@@ -790,7 +791,7 @@ bool Write(const std::string& path, const std::string& bytes) {
   std::error_code error;
   if (!file || (std::filesystem::rename(temporary, path, error), error)) {
     std::filesystem::remove(temporary, error);
-    Fail("cannot write " + path);
+    Complain("cannot write " + path);
     return false;
   }
   return true;
@@ -822,7 +823,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(outDir, error);
   if (error) {
-    Fail("cannot create " + outDir);
+    Complain("cannot create " + outDir);
     return 1;
   }
   if (!Write(outDir + "/db1", tables.db1()) || !Write(outDir + "/db2", tables.db2())) return 1;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Lookup.h"
 #include "TableDir.h"
 
 namespace horone {
@@ -38,15 +39,15 @@ std::string Show(std::string_view s) {
 int ExpectSameAnswers(const std::string& root, const std::vector<std::string>& keys) {
   TTableSnapshot snapshots[2];
   int error = 0;
-  EXPECT_EQ(snapshots[tbWestern].Load(root + "/db/db1", error), TTableSnapshot::ldRead);
-  EXPECT_EQ(snapshots[tbEra].Load(root + "/db/db2", error), TTableSnapshot::ldRead);
+  EXPECT_EQ(snapshots[0].Load(root + "/db/db1", error), TTableSnapshot::TLoad::Read);
+  EXPECT_EQ(snapshots[1].Load(root + "/db/db2", error), TTableSnapshot::TLoad::Read);
   int found = 0;
   for (const std::string& key : keys) {
     TResultText expected;
     const TLookupStatus status = LookupYear(key, expected, root);
     EXPECT_NE(status, lsTableMissing);
     found += status == lsFound;
-    TTableSnapshot& snapshot = snapshots[SelectTable(key)];
+    TTableSnapshot& snapshot = snapshots[static_cast<int>(SelectTable(key))];
     const TTableSnapshot::TEntry scanned = snapshot.Scan(key);
     EXPECT_EQ(scanned.found, status == lsFound) << Show(key);
     if (scanned.found && status == lsFound) {
@@ -84,7 +85,7 @@ TEST(TableSnapshot, AnswersAsLookupYearOnShippedTables) {
   for (const char* name : {"/db/db1", "/db/db2"}) {
     TTableSnapshot snapshot;
     int error = 0;
-    ASSERT_EQ(snapshot.Load(std::string(HORONE_SOURCE_DIR) + name, error), TTableSnapshot::ldRead);
+    ASSERT_EQ(snapshot.Load(std::string(HORONE_SOURCE_DIR) + name, error), TTableSnapshot::TLoad::Read);
     ASSERT_FALSE(snapshot.data().empty());
     for (const std::string& token : Tokens(snapshot.data())) {
       keys.push_back(token);

@@ -134,14 +134,14 @@ TEST(ConvertRow, OneRowAsTheCommandShowsIt) {
       {EncodeCp932("\xF3\xA0\x80\x81"), lsNotFound, true, kError},
   };
   for (const auto& c : cases) {
-    const TRowOutcome outcome = ConvertRow(c.input, dir.root());
+    const TRowOutcome outcome = RowFor(c.input, dir.root());
     EXPECT_EQ(outcome.status, c.status) << c.input;
     EXPECT_EQ(outcome.shown, c.shown) << c.input;
     EXPECT_EQ(outcome.text.view(), c.text) << c.input;
   }
   dir.Remove("db2");
-  EXPECT_EQ(ConvertRow("", dir.root()).status, lsTableMissing);
-  EXPECT_FALSE(ConvertRow("", dir.root()).shown);
+  EXPECT_EQ(RowFor("", dir.root()).status, lsTableMissing);
+  EXPECT_FALSE(RowFor("", dir.root()).shown);
 }
 
 }  // namespace

@@ -26,36 +26,36 @@ struct SelectCase {
 
 TEST(SelectTable, OrdersBytesUnsignedWithPrefixFirst) {
   const SelectCase cases[] = {
-      {"2010", tbWestern},
-      {kWide2010, tbWestern},
-      {kHeisei + "22", tbEra},
-      {kHeisei + kWide22, tbEra},
-      {"", tbEra},
-      {"1596", tbWestern},
-      {"2087", tbWestern},
-      {"\x82\x50\x82\x54\x82\x58\x82\x55", tbWestern},  // １５９６
-      {"\x82\x51\x82\x4F\x82\x57\x82\x56", tbWestern},  // ２０８７
-      {"1595", tbEra},
-      {"2088", tbEra},
-      {"\x82\x50\x82\x54\x82\x58\x82\x54", tbEra},  // １５９５
-      {"\x82\x51\x82\x4F\x82\x57\x82\x57", tbEra},  // ２０８８
-      {"16", tbWestern},
-      {"2", tbWestern},
-      {"2010" + kNen, tbWestern},
-      {"1\x82\xA0", tbWestern},  // 1あ: 0x82 sorts after every digit
-      {"1", tbEra},
-      {"159", tbEra},
-      {"20870", tbEra},
-      {" 2010", tbEra},
+      {"2010", TTable::Western},
+      {kWide2010, TTable::Western},
+      {kHeisei + "22", TTable::Era},
+      {kHeisei + kWide22, TTable::Era},
+      {"", TTable::Era},
+      {"1596", TTable::Western},
+      {"2087", TTable::Western},
+      {"\x82\x50\x82\x54\x82\x58\x82\x55", TTable::Western},  // １５９６
+      {"\x82\x51\x82\x4F\x82\x57\x82\x56", TTable::Western},  // ２０８７
+      {"1595", TTable::Era},
+      {"2088", TTable::Era},
+      {"\x82\x50\x82\x54\x82\x58\x82\x54", TTable::Era},  // １５９５
+      {"\x82\x51\x82\x4F\x82\x57\x82\x57", TTable::Era},  // ２０８８
+      {"16", TTable::Western},
+      {"2", TTable::Western},
+      {"2010" + kNen, TTable::Western},
+      {"1\x82\xA0", TTable::Western},  // 1あ: 0x82 sorts after every digit
+      {"1", TTable::Era},
+      {"159", TTable::Era},
+      {"20870", TTable::Era},
+      {" 2010", TTable::Era},
   };
   for (const auto& c : cases) EXPECT_EQ(SelectTable(c.text), c.table) << c.text;
 }
 
 TEST(Tables, JoinRootAndDbOnce) {
-  EXPECT_EQ(TTables().Path(tbWestern), "db/db1");
-  EXPECT_EQ(TTables().Path(tbEra), "db/db2");
-  EXPECT_EQ(TTables("/x").Path(tbWestern), "/x/db/db1");
-  EXPECT_EQ(TTables("/x/").Path(tbEra), "/x/db/db2");
+  EXPECT_EQ(TTables().Path(TTable::Western), "db/db1");
+  EXPECT_EQ(TTables().Path(TTable::Era), "db/db2");
+  EXPECT_EQ(TTables("/x").Path(TTable::Western), "/x/db/db1");
+  EXPECT_EQ(TTables("/x/").Path(TTable::Era), "/x/db/db2");
 }
 
 struct CutCase {
@@ -100,7 +100,7 @@ class LookupYearTable : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(LookupYearTable, ScansAsTextModeLines) {
   const LookupCase& c = GetParam();
   TTableDir dir;
-  const bool western = SelectTable(c.year) == tbWestern;
+  const bool western = SelectTable(c.year) == TTable::Western;
   dir.Write(western ? "db1" : "db2", c.table);
   dir.Write(western ? "db2" : "db1", "unrelated,1\n");
   TResultText r;

@@ -34,13 +34,13 @@ template <std::size_t N>
 void ExpectReadings(const ReadCase (&cases)[N], const std::string& root) {
   for (const ReadCase& c : cases) {
     const std::string input = EncodeCp932(c.input);
-    const TRowOutcome row = ConvertRow(input, root);
+    const TRowOutcome row = RowFor(input, root);
     ASSERT_NE(row.status, lsTableMissing) << c.input;
     EXPECT_TRUE(row.shown) << c.input;
     EXPECT_EQ(DecodeCp932(row.text.view()), c.year ? c.year : "エラー") << c.input;
     if (c.whole == nullptr) continue;
     TReading reading;
-    ASSERT_EQ(TTables(root).Convert(input, &reading).status, lsFound) << c.input;
+    ASSERT_EQ(TTables(root).RowFor(input, &reading).status, lsFound) << c.input;
     EXPECT_EQ(DecodeCp932(WholeText(reading)), c.whole) << c.input;
   }
 }
@@ -292,11 +292,11 @@ TEST(Reader, EraDaysEraTheTablesLack) {
                             {"平成22年4月1日", "2010", nullptr}};
   ExpectReadings(cases, dir.root());
   TTables tables(dir.root());
-  EXPECT_EQ(tables.Convert(EncodeCp932("2010/4/1")).status, lsNotFound);
+  EXPECT_EQ(tables.RowFor(EncodeCp932("2010/4/1")).status, lsNotFound);
   EXPECT_EQ(DecodeCp932(tables.UnknownEra()), "平城");
   EXPECT_EQ(tables.UnknownEraLine(), 2);
   TTables held(dir.root(), trHeld);
-  EXPECT_EQ(held.Convert(EncodeCp932("平成 22")).status, lsFound);
+  EXPECT_EQ(held.RowFor(EncodeCp932("平成 22")).status, lsFound);
   EXPECT_EQ(held.UnknownEra(), "");
 }
 
@@ -311,10 +311,10 @@ TEST(Reader, OldDatesNeedTheMonthTable) {
                             {"2010/4/1", "平成22", nullptr}, {"元禄15", "1702", nullptr}};
   ExpectReadings(cases, dir.root());
   TTables tables(dir.root());
-  tables.Convert(EncodeCp932("1703/1/30"));
+  tables.RowFor(EncodeCp932("1703/1/30"));
   EXPECT_NE(tables.MonthTableProblem(), "");
   dir.Write("db4", "1702,17020128\n");
-  tables.Convert(EncodeCp932("1703/1/30"));
+  tables.RowFor(EncodeCp932("1703/1/30"));
   EXPECT_NE(tables.MonthTableProblem(), "");
 }
 

@@ -69,8 +69,8 @@ TEST(TableRead, EveryWayAnswersAlike) {
   for (const TTableRead read : {trAfresh, trInPlace, trHeld}) {
     TTables tables(dir.root(), read);
     for (int round = 0; round < 2; ++round) {
-      EXPECT_EQ(tables.Convert("2011").text.view(), "H23") << read;
-      EXPECT_EQ(tables.Convert("H23").status, lsNotFound) << read;
+      EXPECT_EQ(tables.RowFor("2011").text.view(), "H23") << read;
+      EXPECT_EQ(tables.RowFor("H23").status, lsNotFound) << read;
       EXPECT_EQ(tables.Error(), 0) << read;
     }
   }

@@ -571,7 +571,7 @@ TEST(ShippedTables, EveryKeyFindsItsOwnValue) {
   const struct {
     const char* name;
     TTable table;
-  } tables[] = {{"db1", tbWestern}, {"db2", tbEra}};
+  } tables[] = {{"db1", TTable::Western}, {"db2", TTable::Era}};
   std::set<std::string> seen;  // across both tables
   for (const auto& t : tables) {
     const std::vector<TableLine> lines = ReadPairs(t.name);

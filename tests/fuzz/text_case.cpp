@@ -69,8 +69,8 @@ class TTextWorld {
     std::string db2 = Lines(all, {"\x95\xBD\x90\xAC", "\x97\xDF\x98\x61"}, 6000);  // 平成, 令和
     db2 += Lines(all, {"\x8C\xB3\x98\x5C"}, 6000);  // 元禄
     db2 += kOddLines;
-    tables_[tbWestern] = db1;
-    tables_[tbEra] = db2;
+    tables_[0] = db1;
+    tables_[1] = db2;
     const std::string db3 = ReadWhole(source / "db" / "db3");
     TMemorySource days(db3);
     if (!eraDays_.Read(days, db3.size())) throw std::runtime_error("db/db3 is unreadable");
@@ -87,7 +87,7 @@ class TTextWorld {
   std::string root(int k) const { return dirs_[k].root(); }
   // The table's bytes; null when it is missing under root k.
   const std::string* Table(int k, TTable table) const {
-    return (k & (table == tbWestern ? 1 : 2)) ? nullptr : &tables_[table];
+    return (k & (table == TTable::Western ? 1 : 2)) ? nullptr : &tables_[static_cast<int>(table)];
   }
   const TEraDays& eraDays() const { return eraDays_; }
   const TMonthTable& months() const { return months_; }
@@ -267,7 +267,7 @@ std::string CheckTextCase(const std::uint8_t* data, std::size_t size) {
     if (lineNumber == 0 && whole.starts_with("\xEF\xBB\xBF")) whole.remove_prefix(3);
     const std::string windowText = EncodeCp932(whole);
     const TRowOutcome row = WindowRow(world, k, windowText);
-    if (lineNumber == 0 && !SameRow(row, ConvertRow(windowText, world.root(k))))
+    if (lineNumber == 0 && !SameRow(row, RowFor(windowText, world.root(k))))
       return "the table file and its bytes differ, line " + Hex(whole);
     if (row.status == lsTableMissing) {
       expectedStatus = exTableMissing;

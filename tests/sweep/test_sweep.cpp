@@ -97,7 +97,7 @@ class BadTable : public ::testing::TestWithParam<BadTableCase> {};
 TEST_P(BadTable, LookupAndConvertKeepTheRules) {
   const BadTableCase& c = GetParam();
   TTableDir dir;
-  const bool western = SelectTable(c.year) == tbWestern;
+  const bool western = SelectTable(c.year) == TTable::Western;
   dir.Write(western ? "db1" : "db2", c.table);
   dir.Write(western ? "db2" : "db1", "other,1\n");
   const auto before = Snapshot(dir);
