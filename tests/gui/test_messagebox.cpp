@@ -78,9 +78,9 @@ class TestMessageBox : public QObject {
       if (box->isVisible()) box->buttons().constFirst()->click();  // never hang
     });
     const QMessageBox::StandardButton button =
-        type == MB_YESNO ? AskBox(QStringLiteral("確認"), QStringLiteral("すべて"),
+        type == MB_YESNO ? AskBox(Form1, QStringLiteral("確認"), QStringLiteral("すべて"),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-                         : AskBox(QStringLiteral("確認"), QStringLiteral("すべて"), QMessageBox::Ok,
+                         : AskBox(Form1, QStringLiteral("確認"), QStringLiteral("すべて"), QMessageBox::Ok,
                                   QMessageBox::Ok);
     const int result = button == QMessageBox::Yes ? IDYES
                        : button == QMessageBox::No ? IDNO
