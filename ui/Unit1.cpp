@@ -58,7 +58,7 @@ constexpr int kHintHidePause = 2500;  // ms
 // What an input field reads, with examples: its tooltip and status-bar
 // hint.
 constexpr char16_t kInputToolTip[] =
-    u"西暦・和暦の年、日付、年月、年度を入力（例：2010、平成22年4月1日、令和7年度）";
+    u"西暦・和暦の年、日付、年月、年度を入力\n（例：2010、平成22年4月1日、令和7年度）";
 constexpr char16_t kInputStatusTip[] =
     u"年・日付・年月・年度を変換（例：平成22、1989年1月7日、令和7年度）";
 

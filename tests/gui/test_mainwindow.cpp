@@ -16,7 +16,7 @@
 namespace {
 
 const QString kInputToolTip =
-    QStringLiteral("西暦・和暦の年、日付、年月、年度を入力（例：2010、平成22年4月1日、令和7年度）");
+    QStringLiteral("西暦・和暦の年、日付、年月、年度を入力\n（例：2010、平成22年4月1日、令和7年度）");
 const QString kInputStatusTip =
     QStringLiteral("年・日付・年月・年度を変換（例：平成22、1989年1月7日、令和7年度）");
 
