@@ -215,12 +215,14 @@ void TForm1::FitRowsToTexts() {
   // stands right of its result moves again.
   const int inputRight = Edit1->geometry().right();
   const int resultRight = Edit2->geometry().right();
-  for (TEdit* input : InputFields(*this)) input->resize(input->width() + inputGrowth, input->height());
+  for (TEdit* input : InputFields(*this))
+    input->resize(input->width() + inputGrowth, input->height());
   for (TEdit* result : ResultFields(*this))
     result->resize(result->width() + resultGrowth, result->height());
   for (QWidget* part : GroupBox1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     const int left = part->x();
-    const int shift = (left > inputRight ? inputGrowth : 0) + (left > resultRight ? resultGrowth : 0);
+    const int shift =
+        (left > inputRight ? inputGrowth : 0) + (left > resultRight ? resultGrowth : 0);
     part->move(left + shift, part->y());
   }
   // The box, the text over the rows, and what spans the window grow; the

@@ -135,13 +135,21 @@ class TestFonts : public QObject {
     Form1->Edit1->setText(QStringLiteral("平成２２"));
     Form1->StatusBar1->showMessage(QStringLiteral("変換処理を行う（最大で10項目の一括変換が可能）"));
     CheckNothingClipped(Form1);
+    // The longest status-bar hints fit across the bar.
+    for (const QString& hint : {Form1->Button1->statusTip(), Form1->Edit1->statusTip()}) {
+      const int needed = Form1->StatusBar1->fontMetrics().horizontalAdvance(hint);
+      QVERIFY2(needed < Form1->StatusBar1->contentsRect().width(),
+               qPrintable(QStringLiteral("%1 in %2").arg(needed)
+                              .arg(Form1->StatusBar1->contentsRect().width())));
+    }
   }
 
   // Dates typed into a row and the longest answers show whole, in every
   // row's fields.
   void datesAndAnswersShowWhole() {
     for (int row = 1; row <= 10; ++row) {
-      for (const QString date : {QStringLiteral("令和10年12月31日"), QStringLiteral("平成二十二年四月一日")})
+      for (const QString date :
+           {QStringLiteral("令和10年12月31日"), QStringLiteral("平成二十二年四月一日")})
         CheckShownWhole(Field(2 * row - 1), date);
       for (const QString answer : {QStringLiteral("天平宝字9"), QStringLiteral("エラー")})
         CheckShownWhole(Field(2 * row), answer);
@@ -176,9 +184,9 @@ class TestFonts : public QObject {
     // Rows stay in order, each below the last, their parts left to right
     // with the design's gaps.
     for (int row = 1; row <= 10; ++row) {
-      const QList<QLabel*> labels = {Form1->findChild<QLabel*>(QStringLiteral("Label%1").arg(3 * row - 2)),
-                                     Form1->findChild<QLabel*>(QStringLiteral("Label%1").arg(3 * row - 1)),
-                                     Form1->findChild<QLabel*>(QStringLiteral("Label%1").arg(3 * row))};
+      QList<QLabel*> labels;  // 変換前：, 年 ⇒ 変換後：, 年
+      for (int n = 3 * row - 2; n <= 3 * row; ++n)
+        labels << Form1->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
       TEdit* input = Field(2 * row - 1);
       TEdit* result = Field(2 * row);
       QCOMPARE(labels[0]->x(), 24);
@@ -196,7 +204,7 @@ class TestFonts : public QObject {
     QCOMPARE(size.width() - (box.right() + 1), 16);
     QCOMPARE(Form1->Button2->geometry().right(), box.right());
     QCOMPARE(Form1->Button2->x() - Form1->Button1->x(), 85);
-    QCOMPARE(Form1->Label3->geometry().right() < box.right(), true);
+    QVERIFY(Form1->Label3->geometry().right() < box.right());
     QCOMPARE(Form1->StatusBar1->width(), size.width());
     QCOMPARE(Form1->ToolBar1->width(), size.width());
   }
