@@ -78,13 +78,22 @@ bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+QColor TTitleBar::Face() const {
+  return IsActive() ? palette().color(QPalette::Active, QPalette::Highlight)
+                    : palette().color(QPalette::Inactive, QPalette::Dark);
+}
+
+QColor TTitleBar::TitleColor() const {
+  return IsActive() ? palette().color(QPalette::Active, QPalette::HighlightedText)
+                    : palette().color(QPalette::Inactive, QPalette::Light);
+}
+
+bool TTitleBar::IsActive() const { return window_->isActiveWindow(); }
+
 void TTitleBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QPalette::ColorGroup group =
-      window_->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
-  const QColor face = palette().color(group, QPalette::Highlight);
-  const QColor text = palette().color(group, QPalette::HighlightedText);
-  painter.fillRect(rect(), face);
+  const QPalette::ColorGroup group = IsActive() ? QPalette::Active : QPalette::Inactive;
+  painter.fillRect(rect(), Face());
 
   int left = kPadding;
   const QIcon icon = window_->windowIcon();
@@ -95,7 +104,7 @@ void TTitleBar::paintEvent(QPaintEvent*) {
   const QList<TButton> buttons = Buttons();
   const int titleRight = ButtonRect(buttons.first()).left() - kPadding;
   const QRect titleArea(left + kPadding, 0, titleRight - left - kPadding, height());
-  painter.setPen(text);
+  painter.setPen(TitleColor());
   painter.drawText(titleArea, Qt::AlignVCenter | Qt::AlignLeft,
                    fontMetrics().elidedText(window_->windowTitle(), Qt::ElideRight,
                                             titleArea.width()));

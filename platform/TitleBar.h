@@ -22,6 +22,12 @@ class TTitleBar : public QWidget {
   QList<TButton> Buttons() const;
   QRect ButtonRect(TButton button) const;
 
+  // The bar's face and title colour: the palette's highlight colours while
+  // its window is the active one, grey ones while it is not, as the
+  // window systems' own title bars show which window has the keyboard.
+  QColor Face() const;
+  QColor TitleColor() const;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -30,6 +36,7 @@ class TTitleBar : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  bool IsActive() const;
   std::optional<TButton> ButtonAt(QPoint point) const;
   void Press(TButton button);
   void Place();

@@ -8,7 +8,9 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "Application.h"
 #include "Convert.h"
@@ -53,28 +55,44 @@ constexpr QPalette::ColorRole kBlankRole = QPalette::Midlight;
 
 constexpr int kHintHidePause = 2500;  // ms
 
+// What an input field reads, with examples: its tooltip and status-bar
+// hint.
+constexpr char16_t kInputToolTip[] =
+    u"西暦・和暦の年、日付、年月、年度を入力\n（例：2010、平成22年4月1日、令和7年度）";
+constexpr char16_t kInputStatusTip[] =
+    u"年・日付・年月・年度を変換（例：平成22、1989年1月7日、令和7年度）";
+
+// The longest texts a field shows whole: dates typed, answers given.
+const QStringList kLongestInputs = {QStringLiteral("令和10年12月31日"),
+                                    QStringLiteral("平成二十二年四月一日")};
+const QStringList kLongestAnswers = {QStringLiteral("天平宝字9"), QStringLiteral("エラー")};
+
 }  // namespace
 
-QMessageBox::StandardButton AskBox(const QString& caption, const QString& text,
+QMessageBox::StandardButton AskBox(QWidget* owner, const QString& caption, const QString& text,
                                    QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton) {
   const QPointer<QWidget> previous = QApplication::activeWindow();
   QMessageBox::StandardButton answer = QMessageBox::NoButton;
-  {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, buttons);
-    box.setWindowModality(Qt::NonModal);
-    box.setWindowFlags(kDialogFrameFlags);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(defaultButton);
-    if (buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
-    FrameWindow(&box, true);  // QMessageBox fixes its own size
-    QEventLoop loop;
-    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
-    box.show();
-    box.raise();
-    box.activateWindow();
-    loop.exec();
-    if (QAbstractButton* clicked = box.clickedButton()) answer = box.standardButton(clicked);
+  // On the heap: an owner destroyed while the box waits takes it along.
+  const QPointer<QMessageBox> box =
+      new QMessageBox(QMessageBox::NoIcon, caption, text, buttons, owner);
+  box->setWindowModality(Qt::NonModal);
+  box->setWindowFlags(kDialogFrameFlags);
+  box->setTextFormat(Qt::PlainText);
+  box->setDefaultButton(defaultButton);
+  if (buttons & QMessageBox::No) box->setEscapeButton(QMessageBox::No);
+  FrameWindow(box, true);  // QMessageBox fixes its own size
+  QEventLoop loop;
+  QObject::connect(box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+  QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+  box->show();
+  box->raise();
+  box->activateWindow();
+  loop.exec();
+  if (box) {
+    if (QAbstractButton* clicked = box->clickedButton()) answer = box->standardButton(clicked);
+    delete box.data();
   }
   // The window that was active before takes over again.
   if (previous && previous->isVisible()) previous->activateWindow();
@@ -86,7 +104,8 @@ namespace {
 // The Convert command's row operations on the real fields.
 class TFieldRows : public horone::TRowOperations {
  public:
-  explicit TFieldRows(TForm1& form) : inputs_(InputFields(form)), results_(ResultFields(form)) {}
+  explicit TFieldRows(TForm1& form)
+      : form_(form), inputs_(InputFields(form)), results_(ResultFields(form)) {}
 
   std::string ReadInput(int row) override { return ToCp932(inputs_.at(row - 1)->text()); }
 
@@ -99,10 +118,11 @@ class TFieldRows : public horone::TRowOperations {
   }
 
   void ShowTableMissing(std::string_view text, std::string_view caption) override {
-    AskBox(FromCp932(caption), FromCp932(text), QMessageBox::Ok, QMessageBox::Ok);
+    AskBox(&form_, FromCp932(caption), FromCp932(text), QMessageBox::Ok, QMessageBox::Ok);
   }
 
  private:
+  TForm1& form_;
   TRowFields inputs_;
   TRowFields results_;
 };
@@ -119,6 +139,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   MainMenu1->setFont(QApplication::font(MainMenu1));
   StatusBar1->setFont(QApplication::font(StatusBar1));
   for (TEdit* result : ResultFields(*this)) result->SetBaseRole(kBlankRole);
+  for (TEdit* input : InputFields(*this)) {
+    input->setToolTip(QString::fromUtf16(kInputToolTip));
+    input->setStatusTip(QString::fromUtf16(kInputStatusTip));
+  }
+  FitRowsToTexts();
   FitToFont(centralwidget);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   FrameWindow(this, true);
@@ -181,6 +206,35 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   readClipboard();
 }
 
+void TForm1::FitRowsToTexts() {
+  const int inputGrowth = std::max(0, Edit1->WidthFor(kLongestInputs) - Edit1->width());
+  const int resultGrowth = std::max(0, Edit2->WidthFor(kLongestAnswers) - Edit2->width());
+  const int growth = inputGrowth + resultGrowth;
+  if (growth == 0) return;
+  // Every row as row 1: what stands right of its input moves with it, what
+  // stands right of its result moves again.
+  const int inputRight = Edit1->geometry().right();
+  const int resultRight = Edit2->geometry().right();
+  for (TEdit* input : InputFields(*this))
+    input->resize(input->width() + inputGrowth, input->height());
+  for (TEdit* result : ResultFields(*this))
+    result->resize(result->width() + resultGrowth, result->height());
+  for (QWidget* part : GroupBox1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const int left = part->x();
+    const int shift =
+        (left > inputRight ? inputGrowth : 0) + (left > resultRight ? resultGrowth : 0);
+    part->move(left + shift, part->y());
+  }
+  // The box, the text over the rows, and what spans the window grow; the
+  // buttons keep to the box's right edge.
+  for (QWidget* spanning : std::initializer_list<QWidget*>{GroupBox1, Label0, ToolBar1, StatusBar1})
+    spanning->resize(spanning->width() + growth, spanning->height());
+  for (QWidget* button : {Button1, Button2}) button->move(button->x() + growth, button->y());
+  const QSize size(centralwidget->minimumWidth() + growth, centralwidget->minimumHeight());
+  centralwidget->setMinimumSize(size);
+  centralwidget->setMaximumSize(size);
+}
+
 bool TForm1::event(QEvent* event) {
   if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
   StatusBar1Hint(static_cast<QStatusTipEvent*>(event)->tip());
@@ -219,7 +273,7 @@ void TForm1::UpdateEditActions() {
   EditCut1->setEnabled(selected);
   EditCopy1->setEnabled(selected);
   EditDelete1->setEnabled(selected);
-  EditPaste1->setEnabled(edit && clipboardHasText_);
+  EditPaste1->setEnabled(edit && !edit->isReadOnly() && clipboardHasText_);
 }
 
 void TForm1::Button1Click() {
@@ -228,7 +282,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  if (AskBox(QStringLiteral("確認"), QStringLiteral("すべてのデータをクリアします！よろしいですか？"),
+  if (AskBox(this, QStringLiteral("確認"), QStringLiteral("すべてのデータをクリアします！よろしいですか？"),
              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
     return;
   for (TEdit* input : InputFields(*this)) input->setText(QString());

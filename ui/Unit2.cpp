@@ -1,5 +1,8 @@
 #include "Unit2.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include "Application.h"
 #include "Fonts.h"
 #include "Platform.h"
@@ -17,4 +20,16 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   FrameWindow(this, true);
   layout()->activate();
   CentreOnScreen(this);
+  if (parent) parent->window()->installEventFilter(this);
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && isVisible() && isModal() &&
+      watched == parentWidget()->window())
+    QTimer::singleShot(0, this, [this] {
+      if (!isVisible()) return;
+      raise();
+      activateWindow();
+    });
+  return QDialog::eventFilter(watched, event);
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "Paste.h"
+#include "TEdit.h"
 #include "Platform.h"
 #include "TableDir.h"
 #include "Unit1.h"

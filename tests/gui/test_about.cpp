@@ -311,6 +311,26 @@ class TestAbout : public QObject {
     QCOMPARE(Form1->Edit3->text(), QStringLiteral("1"));
   }
 
+  // The window system making the main window active (a click on it, on
+  // sway) while the box is open: the box takes the activation back and
+  // keeps the keyboard, and Esc closes it.
+  void activationHandedBack() {
+    const TOpening opening = WithAboutBox([] { Form1->HelpContextAction1->trigger(); }, [&](TAboutBox* box) {
+      Form1->activateWindow();
+      QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(box));
+      QCOMPARE(QApplication::focusWidget(), box->OKButton);
+      KeyInWindow(box, Qt::Key_Escape);
+      QVERIFY(!box->isVisible());
+    });
+    QVERIFY(opening.seen && !opening.leftOpen);
+    // Closed, the box no longer takes the main window's activation.
+    RunUntilIdle();
+    QCOMPARE(QApplication::activeWindow(), Form1);
+    Form1->activateWindow();
+    RunUntilIdle();
+    QCOMPARE(QApplication::activeWindow(), Form1);
+  }
+
   // Boxes do not pile up over many openings.
   void manyOpenings() {
     for (int i = 0; i < 50; ++i) {

@@ -1,7 +1,9 @@
 // A date typed into a row of the real window converts to the year of the
 // other count on that day; the era days are read beside the tables.
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include "GuiTest.h"
 
@@ -85,6 +87,37 @@ class TestDates : public QObject {
     QCOMPARE(TextOf(Form1->Edit2), QStringLiteral("1703"));
     QCOMPARE(TextOf(Form1->Edit4), QStringLiteral("元禄15"));
     QCOMPARE(TextOf(Form1->Edit6), QStringLiteral("エラー"));
+  }
+
+  // Every example the input fields' hints give converts with the installed
+  // tables.
+  void hintExamplesConvert() {
+    window_.Close();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QStringLiteral(HORONE_SOURCE_DIR)));
+    const auto back = qScopeGuard([&] {
+      CloseMainWindow();
+      QDir::setCurrent(previous);
+      QVERIFY(window_.Open());
+    });
+    QVERIFY(OpenMainWindow());
+    QStringList examples;
+    for (const QString& hint : {Form1->Edit1->toolTip(), Form1->Edit1->statusTip()}) {
+      const qsizetype from = hint.indexOf(u"例：");
+      QVERIFY2(from >= 0, qPrintable(hint));
+      examples << hint.mid(from + 2).remove(u'）').split(u'、');
+    }
+    QVERIFY(examples.size() >= 4 && examples.size() <= 10);
+    for (int row = 1; row <= examples.size(); ++row) {
+      QTest::mouseClick(Field(2 * row - 1), Qt::LeftButton);
+      Type(Field(2 * row - 1), examples[row - 1]);
+    }
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    for (int row = 1; row <= examples.size(); ++row) {
+      const QString result = TextOf(Field(2 * row));
+      QVERIFY2(!result.isEmpty() && result != u"エラー",
+               qPrintable(examples[row - 1] + QStringLiteral(" → ") + result));
+    }
   }
 
   // Without the era days a date is an error and a year still converts.

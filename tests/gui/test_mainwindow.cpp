@@ -15,6 +15,11 @@
 
 namespace {
 
+const QString kInputToolTip =
+    QStringLiteral("西暦・和暦の年、日付、年月、年度を入力\n（例：2010、平成22年4月1日、令和7年度）");
+const QString kInputStatusTip =
+    QStringLiteral("年・日付・年月・年度を変換（例：平成22、1989年1月7日、令和7年度）");
+
 const QString kMissingText = QStringLiteral("データベースが存在しません！");
 const QString kMissingCaption = QStringLiteral("エラー！");
 
@@ -66,7 +71,9 @@ class TestMainWindow : public QObject {
 
   void startState() {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("ホロネ"));
-    QCOMPARE(Form1->centralWidget()->size(), QSize(396, 435));
+    // The design's height; wider by what dates need (test_fonts).
+    QCOMPARE(Form1->centralWidget()->height(), 435);
+    QVERIFY(Form1->centralWidget()->width() > 396);
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -201,8 +208,10 @@ class TestMainWindow : public QObject {
                                                 << QList<bool>{true, false, false, true, false};
     QTest::newRow("input, selection, no clipboard text")
         << "Edit3" << "2010" << true << QString() << QList<bool>{true, true, true, false, true};
-    QTest::newRow("result field with selection")
-        << "Edit2" << "平成22" << true << "x" << QList<bool>{false, true, true, true, true};
+    QTest::newRow("result field with selection: no paste")
+        << "Edit2" << "平成22" << true << "x" << QList<bool>{false, true, true, false, true};
+    QTest::newRow("result field, no selection: no paste")
+        << "Edit4" << "平成22" << false << "x" << QList<bool>{false, false, false, false, false};
     QTest::newRow("empty input, no clipboard text")
         << "Edit1" << "" << false << QString() << QList<bool>{false, false, false, false, false};
     QTest::newRow("button has the focus") << "Button1" << "" << false << "x"
@@ -323,7 +332,8 @@ class TestMainWindow : public QObject {
     QTest::newRow("Button1") << "Button1" << centre
                              << "変換処理を行う（最大で10項目の一括変換が可能）";
     QTest::newRow("Button2") << "Button2" << centre << "初期状態に戻す";
-    QTest::newRow("input field") << "Edit1" << centre << "";
+    QTest::newRow("input field") << "Edit1" << centre << kInputStatusTip;
+    QTest::newRow("input field, row 10") << "Edit19" << centre << kInputStatusTip;
     QTest::newRow("result field") << "Edit20" << centre << "";
     QTest::newRow("label") << "Label31" << centre << "";
     QTest::newRow("group box") << "GroupBox1" << QPoint(6, 300) << "";
@@ -370,7 +380,7 @@ class TestMainWindow : public QObject {
     RunUntilIdle();
     QCOMPARE(Form1->StatusBar1->currentMessage(), hint);
     popup->hide();
-    QTest::mouseMove(Form1->Edit1, QPoint(5, 5));
+    QTest::mouseMove(Form1->Label31, QPoint(5, 5));
     RunUntilIdle();
     QCOMPARE(Form1->StatusBar1->currentMessage(), QString());
   }
@@ -387,7 +397,8 @@ class TestMainWindow : public QObject {
     QTest::newRow("ToolButton9") << "ToolButton9" << "バージョン情報";
     QTest::newRow("Button1") << "Button1" << "変換処理を行う（最大で10項目の一括変換が可能）";
     QTest::newRow("Button2") << "Button2" << "初期状態に戻す";
-    QTest::newRow("input field") << "Edit1" << "";
+    QTest::newRow("input field") << "Edit1" << kInputToolTip;
+    QTest::newRow("input field, row 10") << "Edit19" << kInputToolTip;
     QTest::newRow("result field") << "Edit2" << "";
     QTest::newRow("label") << "Label1" << "";
     QTest::newRow("group box") << "GroupBox1" << "";

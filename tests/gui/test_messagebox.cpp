@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 
 #include "GuiTest.h"
@@ -18,6 +19,7 @@ struct TSeen {
   QList<QMessageBox::StandardButton> buttons;
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
   bool modal = false;
+  QWindow* transientParent = nullptr;
   QString typedMeanwhile;
 
   void Record(QMessageBox* box) {
@@ -27,6 +29,7 @@ struct TSeen {
     icon = box->icon();
     for (QAbstractButton* button : box->buttons()) buttons << box->standardButton(button);
     defaultButton = box->standardButton(box->defaultButton());
+    transientParent = box->windowHandle()->transientParent();
   }
 };
 
@@ -78,9 +81,9 @@ class TestMessageBox : public QObject {
       if (box->isVisible()) box->buttons().constFirst()->click();  // never hang
     });
     const QMessageBox::StandardButton button =
-        type == MB_YESNO ? AskBox(QStringLiteral("確認"), QStringLiteral("すべて"),
+        type == MB_YESNO ? AskBox(Form1, QStringLiteral("確認"), QStringLiteral("すべて"),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-                         : AskBox(QStringLiteral("確認"), QStringLiteral("すべて"), QMessageBox::Ok,
+                         : AskBox(Form1, QStringLiteral("確認"), QStringLiteral("すべて"), QMessageBox::Ok,
                                   QMessageBox::Ok);
     const int result = button == QMessageBox::Yes ? IDYES
                        : button == QMessageBox::No ? IDNO
@@ -93,6 +96,7 @@ class TestMessageBox : public QObject {
     QCOMPARE(seen.text, QStringLiteral("すべて"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QVERIFY(!seen.modal);
+    QCOMPARE(seen.transientParent, Form1->windowHandle());
     QCOMPARE(seen.typedMeanwhile, QStringLiteral("2010"));
     if (type == MB_YESNO) {
       QCOMPARE(seen.buttons.size(), 2);
@@ -105,12 +109,16 @@ class TestMessageBox : public QObject {
   }
 
   void missingTableBoxLeavesWindowUsable() {
-    // A Convert run with no tables stops at its message; a second run can be
-    // started from inside it, as the box does not block the window.
+    // A Convert run with no tables stops at its message, transient for the
+    // main window; a row can be typed into and a second run started from
+    // inside it, as the box does not block the window.
     int boxes = 0;
+    QWindow* transientParent = nullptr;
     QTimer::singleShot(0, [&] {
       if (QMessageBox* box = OpenBox()) {
         ++boxes;
+        transientParent = box->windowHandle()->transientParent();
+        QTest::keyClicks(Form1->Edit1, "2010");
         QTimer::singleShot(0, [&, box] {
           if (QMessageBox* inner = OpenBox(box)) {
             ++boxes;
@@ -123,6 +131,8 @@ class TestMessageBox : public QObject {
     });
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(boxes, 2);
+    QCOMPARE(transientParent, Form1->windowHandle());
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("2010"));
     QCOMPARE(ColorOf(Form1->Edit2), cl3DLight);
   }
 

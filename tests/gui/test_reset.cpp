@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QWindow>
 
 
 #include "GuiTest.h"
@@ -225,8 +226,9 @@ class TestReset : public QObject {
     if (outer == IDYES) QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit1);
   }
 
-  // The real box: Yes/No without icon, Yes the default, and the main window
-  // usable while it waits; Esc and the close button answer No.
+  // The real box: Yes/No without icon, Yes the default, transient for the
+  // main window and over it, and the main window usable while it waits;
+  // Esc and the close button answer No.
   void realConfirmation() {
     ConvertSomeRows();
     if (QTest::currentTestFailed()) return;
@@ -248,6 +250,11 @@ class TestReset : public QObject {
       QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
       QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
       QVERIFY(!QApplication::activeModalWidget());
+      QCOMPARE(box->windowModality(), Qt::NonModal);
+      // Transient for the main window, and placed over it where it was moved.
+      QCOMPARE(box->windowHandle()->transientParent(), Form1->windowHandle());
+      QVERIFY2(Form1->frameGeometry().contains(box->frameGeometry().center()),
+               qPrintable(QStringLiteral("box at %1,%2").arg(box->x()).arg(box->y())));
 
       // The main window takes clicks and keys meanwhile.
       ClickInWindow(Form1->Edit11);
@@ -260,6 +267,7 @@ class TestReset : public QObject {
       QVERIFY(!box->isVisible());
     });
     answer.start(0);
+    Form1->move(20, 30);  // away from the screen's centre
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);
 
     QVERIFY(seen);

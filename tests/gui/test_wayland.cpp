@@ -1,6 +1,6 @@
 // The windows on a Wayland compositor (run by run_wayland.sh under a
-// headless weston): the frame, a maximise request, the About box's parent,
-// the message boxes' frame, the app id and a conversion.
+// headless weston): the frame, a maximise request, the About box's and the
+// question's parent, the message boxes' frame, the app id and a conversion.
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,9 +103,12 @@ class TestWayland : public QObject {
     const QImage image = bar->grab().toImage();
     const QRect gap = minimise.translated(-minimise.width() - 2 * minimise.top(), 0);
     const QRgb face = image.pixel(gap.left() - 1, 1);
-    const QPalette::ColorGroup group =
-        Form1->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
-    QCOMPARE(QColor(face), bar->palette().color(group, QPalette::Highlight));
+    // The face of the window's state: active, or not (a compositor without
+    // a seat never makes it active).
+    QCOMPARE(face, bar->Face().rgb());
+    QCOMPARE(face, (Form1->isActiveWindow()
+                        ? bar->palette().color(QPalette::Active, QPalette::Highlight)
+                        : bar->palette().color(QPalette::Inactive, QPalette::Dark)).rgb());
     for (int y = gap.top(); y <= gap.bottom(); ++y)
       for (int x = gap.left(); x <= gap.right(); ++x) QCOMPARE(image.pixel(x, y), face);
     QVERIFY(image.pixel(close.center()) != face);
@@ -174,8 +177,9 @@ class TestWayland : public QObject {
     QVERIFY(Form1->isVisible());
   }
 
-  // The Reset question: a close button only, and a maximise request leaves
-  // the program running, the box at its size and the rows as they were.
+  // The Reset question: transient for the main window, not modal, a close
+  // button only, and a maximise request leaves the program running, the
+  // box at its size and the rows as they were.
   void messageBoxFrame() {
     Form1->Edit1->setText(QStringLiteral("2010"));
     bool seen = false;
@@ -184,6 +188,9 @@ class TestWayland : public QObject {
       QVERIFY(box);
       seen = true;
       const auto answer = qScopeGuard([box] { box->button(QMessageBox::No)->click(); });
+      // Over the main window: its xdg-toplevel's parent.
+      QCOMPARE(box->windowHandle()->transientParent(), Form1->windowHandle());
+      QVERIFY(!QApplication::activeModalWidget());
       TTitleBar* bar = TitleBarOf(box);
       QVERIFY(bar);
       QCOMPARE(bar->Buttons(), QList<TTitleBar::TButton>{TTitleBar::tbClose});

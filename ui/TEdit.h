@@ -1,4 +1,4 @@
-// TEdit: a year field. Pasting takes the text up to its first line break,
+// TEdit: a field of a row, for a year or date typed or an answer shown.
 // without a byte-order mark, as a single-line edit box does; the lines
 // after it go on into the writable fields that follow in tab order, one
 // each (a column copied from a table), each field keeping its own undo. A
@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStringList>
 
 class TEdit : public QLineEdit {
   Q_OBJECT
@@ -21,6 +22,13 @@ class TEdit : public QLineEdit {
 
   void PasteText(const QString& text);
   void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+
+  // Where the field draws its text: inside the frame, the text margins and
+  // Qt's own margin on either side.
+  QRect TextArea() const;
+  // The field's width at which the longest of `texts` shows whole in the
+  // text area, caret included, without scrolling.
+  int WidthFor(const QStringList& texts) const;
 
   // The palette role the field's background is painted in (a system
   // colour, followed when the palette changes).

@@ -1,4 +1,4 @@
-#include "Paste.h"
+#include "TEdit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <cmath>
 
 namespace {
 
@@ -18,6 +22,11 @@ TEdit* NextEditInTabOrder(QWidget* edit) {
   }
   return nullptr;
 }
+
+// QLineEdit's margin between its text margins and the text, each side.
+constexpr int kLineEditMargin = 2;
+// The caret's width after the last character.
+constexpr int kCaretWidth = 1;
 
 bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
@@ -51,6 +60,20 @@ void TEdit::PasteText(const QString& text) {
     edit->selectAll();
     edit->insert(NextLine(rest, from, kFieldLength).toString());
   }
+}
+
+QRect TEdit::TextArea() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  return contents.marginsRemoved(textMargins()).adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+}
+
+int TEdit::WidthFor(const QStringList& texts) const {
+  const QFontMetricsF metrics(font());
+  qreal widest = 0;
+  for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+  return width() - TextArea().width() + int(std::ceil(widest)) + kCaretWidth;
 }
 
 void TEdit::Paste(QClipboard::Mode mode) { PasteText(QGuiApplication::clipboard()->text(mode)); }
