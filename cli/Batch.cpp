@@ -28,6 +28,11 @@ TBatch::TBatch(std::string_view root, int output)
 }
 
 TBatch::TStop TBatch::Convert(std::string_view input) {
+  std::string_view known;
+  if (remember_ && memo_.Find(input, known)) {
+    out_.Write(known);
+    return spNone;
+  }
   cp932_.Encode(input, yearText_);
   if (cp932_.MissedIcu() && !icuMissed_) {
     icuMissed_ = true;
@@ -51,15 +56,17 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   const bool whole = datesWhole_ && outcome.status == lsFound && reading.form != rfYear;
   const std::string text = whole ? WholeText(reading)
                                  : std::string(outcome.shown ? outcome.text.view() : std::string_view());
-  const auto known = shown_.find(text);
-  if (known != shown_.end()) {
-    out_.Write(known->second);
+  const auto shown = shown_.find(text);
+  if (shown != shown_.end()) {
+    out_.Write(shown->second);
+    if (remember_) memo_.Remember(input, shown->second);
     return spNone;
   }
   std::string line;
   cp932_.Decode(text, line);
   line += '\n';
   out_.Write(line);
+  if (remember_) memo_.Remember(input, line);
   if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
   return spNone;
 }
@@ -132,6 +139,8 @@ int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
 }
 
 int TBatch::RunLines(TByteSource& input) {
+  // Every table is held: an input answers alike every time it comes.
+  remember_ = true;
   std::unique_ptr<char[]> block(new char[kInputBytes]);
   TLineReader lines;
   std::string_view line;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "AnswerMemo.h"
 #include "Cp932.h"
 #include "Output.h"
 #include "Report.h"
@@ -50,6 +51,8 @@ class TBatch {
   int error_ = 0;               // errno of the failure that stopped the run
   std::string failedTable_;     // the table a read failed on
   std::unordered_map<std::string, std::string> shown_;  // row text -> its line
+  TAnswerMemo memo_;            // input -> its line, when remember_
+  bool remember_ = false;
 };
 
 }  // namespace horone

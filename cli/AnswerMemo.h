@@ -1,0 +1,53 @@
+// Answer lines remembered per input text for one run of the batch: a run
+// reads each table once, so an input answers alike every time it comes.
+// Bounded: inputs of up to kMaxInputBytes, and when kMaxEntries are held
+// (or their bytes fill kArenaBytes) it forgets them all and starts again.
+// Open addressing, the texts in one block (against std::unordered_map:
+// bench/compare_fast_paths.sh, BM_Memo).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace horone {
+
+class TAnswerMemo {
+ public:
+  static constexpr std::size_t kMaxInputBytes = 64;
+  static constexpr std::size_t kMaxLineBytes = 255;
+  static constexpr std::size_t kMaxEntries = std::size_t{1} << 18;
+  static constexpr std::size_t kArenaBytes = std::size_t{8} << 20;
+
+  TAnswerMemo();
+  ~TAnswerMemo();
+  TAnswerMemo(const TAnswerMemo&) = delete;
+  TAnswerMemo& operator=(const TAnswerMemo&) = delete;
+
+  // The line remembered for the input; false when there is none.
+  bool Find(std::string_view input, std::string_view& line) const;
+  // Remembers the line for the input (not found before), when both fit.
+  void Remember(std::string_view input, std::string_view line);
+
+  std::size_t size() const { return used_; }
+
+ private:
+  // A slot: where its input starts in arena_ (+1; 0 when free), bits of
+  // its hash, the input's and the line's lengths.
+  struct TSlot {
+    std::uint32_t at;
+    std::uint16_t tag;
+    std::uint8_t inputLength;
+    std::uint8_t lineLength;
+  };
+  static std::uint64_t Hash(std::string_view input);
+  void Forget();
+
+  std::unique_ptr<TSlot[]> slots_;
+  std::unique_ptr<char[]> arena_;
+  std::size_t arenaUsed_ = 0;
+  std::size_t used_ = 0;
+};
+
+}  // namespace horone
