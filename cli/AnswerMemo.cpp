@@ -33,7 +33,16 @@ std::uint64_t LoadTail(const char* p, std::size_t n) {
 
 std::uint64_t Mix(std::uint64_t h) {
   h *= 0x9E3779B97F4A7C15;
-  return h ^ h >> 29;
+  return h ^ h >> 32;
+}
+
+// MurmurHash3's finaliser: every bit of h moves every bit of the result.
+std::uint64_t Finish(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCD;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53;
+  return h ^ h >> 33;
 }
 
 // Whether the n bytes at a and b are the same, n being small.
@@ -53,8 +62,8 @@ std::uint64_t TAnswerMemo::Hash(std::string_view input) {
   std::uint64_t h = Mix(input.size() + 1);
   std::size_t i = 0;
   for (; i + 8 <= input.size(); i += 8) h = Mix(h ^ Load8(input.data() + i));
-  if (i < input.size()) h = Mix(h ^ LoadTail(input.data() + i, input.size() - i));
-  return h;
+  if (i < input.size()) h ^= LoadTail(input.data() + i, input.size() - i);
+  return Finish(h);
 }
 
 bool TAnswerMemo::Find(std::string_view input, std::string_view& line) const {
