@@ -6,7 +6,7 @@
   dates.txt       a million dates 1873-2087 in the forms people write them
   date-years.txt  the year of each date as a plain year line, same count and form
   big/db/db2      a 64 MiB era-shaped table without the key H2088 (db1 empty)
-Usage: make_inputs.py DB_DIR OUT_DIR [LINES]"""
+Usage: make_inputs.py DB_DIR OUT_DIR [LINES [mixed]]  (mixed: mixed.txt alone)"""
 import os, random, sys
 
 db, out = sys.argv[1], sys.argv[2]
@@ -35,6 +35,8 @@ for i in range(count):
     elif r < 0.90: lines.append(random.choice(era))
     else: lines.append('x%d' % random.randrange(100000))
 write(os.path.join(out, 'mixed.txt'), ('\n'.join(lines) + '\n').encode())
+if sys.argv[4:] == ['mixed']:
+    sys.exit(0)
 write(os.path.join(out, 'years.txt'),
       ('\n'.join(str(random.randrange(1596, 2088)) for _ in range(count)) + '\n').encode())
 chunk = b''.join(b'\x95\xbd\x90\xac%d,%d\n' % (y % 64, y) for y in range(1596, 2088))
