@@ -1,5 +1,6 @@
 #include "AnswerMemo.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace horone {
@@ -55,6 +56,8 @@ bool Same(const char* a, const char* b, std::size_t n) {
 
 }  // namespace
 
+void TAnswerMemo::TFree::operator()(void* p) const { std::free(p); }
+
 TAnswerMemo::TAnswerMemo() = default;
 TAnswerMemo::~TAnswerMemo() = default;
 
@@ -86,8 +89,16 @@ void TAnswerMemo::Remember(std::string_view input, std::string_view line) {
   if (input.size() > kMaxInputBytes || line.size() > kMaxLineBytes) return;
   if (used_ == kMaxEntries || arenaUsed_ + input.size() + line.size() > kArenaBytes) Forget();
   if (!slots_) {
-    slots_.reset(new TSlot[kSlots]());
-    arena_.reset(new char[kArenaBytes]);
+    // Without the new handler: remembering is no reason to run out.
+    if (noMemory_) return;
+    slots_.reset(static_cast<TSlot*>(std::calloc(kSlots, sizeof(TSlot))));
+    arena_.reset(static_cast<char*>(std::malloc(kArenaBytes)));
+    if (!slots_ || !arena_) {
+      slots_.reset();
+      arena_.reset();
+      noMemory_ = true;
+      return;
+    }
   }
   const std::uint64_t h = Hash(input);
   for (std::size_t probe = 0, i = h & (kSlots - 1); probe < kProbes; ++probe, i = (i + 1) & (kSlots - 1)) {

@@ -17,8 +17,8 @@ class TAnswerMemo {
  public:
   static constexpr std::size_t kMaxInputBytes = 64;
   static constexpr std::size_t kMaxLineBytes = 255;
-  static constexpr std::size_t kMaxEntries = std::size_t{1} << 18;
-  static constexpr std::size_t kArenaBytes = std::size_t{8} << 20;
+  static constexpr std::size_t kMaxEntries = std::size_t{1} << 17;
+  static constexpr std::size_t kArenaBytes = std::size_t{4} << 20;
 
   TAnswerMemo();
   ~TAnswerMemo();
@@ -27,7 +27,8 @@ class TAnswerMemo {
 
   // The line remembered for the input; false when there is none.
   bool Find(std::string_view input, std::string_view& line) const;
-  // Remembers the line for the input (not found before), when both fit.
+  // Remembers the line for the input (not found before), when both fit
+  // and there is memory for it (none is asked for again when there was not).
   void Remember(std::string_view input, std::string_view line);
 
   std::size_t size() const { return used_; }
@@ -44,8 +45,12 @@ class TAnswerMemo {
   static std::uint64_t Hash(std::string_view input);
   void Forget();
 
-  std::unique_ptr<TSlot[]> slots_;
-  std::unique_ptr<char[]> arena_;
+  struct TFree {
+    void operator()(void* p) const;
+  };
+  std::unique_ptr<TSlot[], TFree> slots_;
+  std::unique_ptr<char[], TFree> arena_;
+  bool noMemory_ = false;
   std::size_t arenaUsed_ = 0;
   std::size_t used_ = 0;
 };

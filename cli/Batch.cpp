@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "Convert.h"
 #include "LineReader.h"
@@ -36,8 +35,8 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   cp932_.Encode(input, yearText_);
   if (cp932_.MissedIcu() && !icuMissed_) {
     icuMissed_ = true;
-    Say(vcNamed, "cannot load ICU (libicuuc): inputs holding characters that code page 932 "
-               "cannot hold are answered エラー");
+    Error(0, 0, "cannot load ICU (libicuuc): inputs holding characters that code page 932 "
+                "cannot hold are answered エラー");
   }
   TReading reading;
   const TRowOutcome outcome = tables_.Convert(yearText_, &reading);
@@ -49,8 +48,8 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   }
   if (!eraDaysSaid_ && !tables_.EraDaysProblem().empty()) {
     eraDaysSaid_ = true;
-    Say(vcNamed, "cannot read %s: %s; dates are answered エラー", tables_.EraDaysPath().c_str(),
-        tables_.EraDaysProblem().c_str());
+    Error(0, 0, "cannot read %s: %s; dates are answered エラー", tables_.EraDaysPath().c_str(),
+          tables_.EraDaysProblem().c_str());
   }
   // A date, year-month or fiscal year answered whole with --dates.
   const bool whole = datesWhole_ && outcome.status == lsFound && reading.form != rfYear;
@@ -72,50 +71,30 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
 }
 
 int TBatch::Finish(TStop stop) {
-  if (!out_.Flush()) {
-    Say(vcNamed, "cannot write standard output: %s", std::strerror(out_.Error()));
-    return exFailure;
-  }
+  if (!out_.Flush()) return Error(exFailure, out_.Error(), kCannotWriteOutput);
   switch (stop) {
     case spNone:
       return exOk;
     case spTableMissing: {
       std::string message;
       cp932_.Decode(kTableMissingText, message);
-      Say(vcBare, "%s", message.c_str());
+      Hint("%s", message.c_str());
       return exTableMissing;
     }
     case spTableError:
-      Say(vcNamed, "cannot read %s: %s", failedTable_.c_str(),
-          error_ == kChangedWhileRead ? "it changed while it was read" : std::strerror(error_));
-      return exFailure;
+      return Error(exFailure, error_, "cannot read %s", failedTable_.c_str());
     case spInputError:
-      Say(vcNamed, "cannot read standard input: %s", std::strerror(error_));
-      return exFailure;
-    case spOutOfMemory:
-      Say(vcNamed, "out of memory");
-      return exFailure;
+      return Error(exFailure, error_, "cannot read standard input");
   }
   return exFailure;
 }
 
+int TBatch::OutOfMemory() {
+  if (!out_.Flush()) return Error(exFailure, out_.Error(), kCannotWriteOutput);
+  return Error(exFailure, 0, kOutOfMemory);
+}
+
 int TBatch::ConvertArguments(const std::vector<std::string_view>& inputs) {
-  try {
-    return RunArguments(inputs);
-  } catch (const std::bad_alloc&) {
-    return Finish(spOutOfMemory);
-  }
-}
-
-int TBatch::ConvertLines(TByteSource& input) {
-  try {
-    return RunLines(input);
-  } catch (const std::bad_alloc&) {
-    return Finish(spOutOfMemory);
-  }
-}
-
-int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
   // A table serving one argument is scanned in place: held in memory, a
   // large table costs more to read than to scan. ICU is not loaded for
   // this count (answers go out before it is): an input that needs it
@@ -138,7 +117,7 @@ int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
   return Finish(spNone);
 }
 
-int TBatch::RunLines(TByteSource& input) {
+int TBatch::ConvertLines(TByteSource& input) {
   // Every table is held: an input answers alike every time it comes.
   remember_ = true;
   std::unique_ptr<char[]> block(new char[kInputBytes]);
