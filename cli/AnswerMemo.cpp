@@ -69,8 +69,17 @@ std::uint64_t TAnswerMemo::Hash(std::string_view input) {
   return Finish(h);
 }
 
-bool TAnswerMemo::Find(std::string_view input, std::string_view& line) const {
-  if (!slots_ || input.size() > kMaxInputBytes) return false;
+bool TAnswerMemo::Find(std::string_view input, std::string_view& line) {
+  if (rest_ > 0) {
+    if (--rest_ == 0) Forget();
+    return false;
+  }
+  if (input.size() > kMaxInputBytes) return false;
+  if (++looked_ == kWindow) {
+    if (found_ * 3 < kWindow) rest_ = kRest;
+    looked_ = found_ = 0;
+  }
+  if (!slots_) return false;
   const std::uint64_t h = Hash(input);
   const std::uint16_t tag = static_cast<std::uint16_t>(h >> 48);
   for (std::size_t probe = 0, i = h & (kSlots - 1); probe < kProbes; ++probe, i = (i + 1) & (kSlots - 1)) {
@@ -80,13 +89,14 @@ bool TAnswerMemo::Find(std::string_view input, std::string_view& line) const {
     const char* const text = arena_.get() + slot.at - 1;
     if (!Same(text, input.data(), input.size())) continue;
     line = std::string_view(text + input.size(), slot.lineLength);
+    ++found_;
     return true;
   }
   return false;
 }
 
 void TAnswerMemo::Remember(std::string_view input, std::string_view line) {
-  if (input.size() > kMaxInputBytes || line.size() > kMaxLineBytes) return;
+  if (rest_ > 0 || input.size() > kMaxInputBytes || line.size() > kMaxLineBytes) return;
   if (used_ == kMaxEntries || arenaUsed_ + input.size() + line.size() > kArenaBytes) Forget();
   if (!slots_) {
     // Without the new handler: remembering is no reason to run out.

@@ -18,7 +18,7 @@ constexpr std::size_t kShownLines = 1 << 16;
 }  // namespace
 
 // Each table is held once and indexed, unless it serves one argument
-// (RunArguments).
+// (ConvertArguments).
 TBatch::TBatch(std::string_view root, int output)
     : out_(output), tables_(root, trHeld) {
   // Answers worked out are written before ICU is loaded: a damaged

@@ -127,5 +127,29 @@ TEST(AnswerMemo, RemembersWithinItsBounds) {
   EXPECT_EQ(line, last + "\n");
 }
 
+// Inputs that seldom repeat: after a window with fewer than a third found
+// it rests (finds and keeps nothing), then starts again empty.
+TEST(AnswerMemo, RestsWhereInputsSeldomRepeat) {
+  TAnswerMemo memo;
+  std::string_view line;
+  memo.Remember("2010", "平成22\n");
+  for (std::size_t i = 0; i + 1 < TAnswerMemo::kWindow; ++i) {
+    const std::string input = "d" + std::to_string(i);
+    ASSERT_FALSE(memo.Find(input, line));
+    memo.Remember(input, "x\n");
+  }
+  EXPECT_FALSE(memo.resting());
+  EXPECT_TRUE(memo.Find("d0", line));  // the window ends with it, one found
+  EXPECT_TRUE(memo.resting());
+  memo.Remember("2011", "平成23\n");
+  for (std::size_t i = 0; i + 1 < TAnswerMemo::kRest; ++i) ASSERT_FALSE(memo.Find("2010", line));
+  EXPECT_FALSE(memo.Find("2010", line));
+  EXPECT_FALSE(memo.resting());
+  EXPECT_FALSE(memo.Find("2011", line));
+  memo.Remember("2010", "平成22\n");
+  ASSERT_TRUE(memo.Find("2010", line));
+  EXPECT_EQ(line, "平成22\n");
+}
+
 }  // namespace
 }  // namespace horone
