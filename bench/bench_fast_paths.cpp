@@ -4,7 +4,12 @@
 //    and memmem, in the scan's own loop over a table held in memory;
 //  - the read-once index (TTableSnapshot's packed slots) against
 //    std::unordered_map, built by the same walk: build, then lookups;
-//  - the buffer of a large table in huge pages against malloc.
+//  - the buffer of a large table in huge pages against malloc;
+//  - the code page 932 converter's tables of characters against iconv over
+//    each text, on every key (encode) and value (decode) of the shipped
+//    tables;
+//  - horone-convert's answers remembered (TAnswerMemo) against
+//    std::unordered_map, on a million inputs drawn from those keys.
 // Run: build/bench/horone_bench_fast_paths --benchmark_repetitions=5
 //        --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
@@ -23,7 +28,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "AnswerMemo.h"
 #include "ByteScan.h"
+#include "Cp932.h"
 #include "TableScan.h"
 #include "TableSnapshot.h"
 #include "Tables.h"
@@ -346,6 +353,108 @@ void BM_SearchRow(benchmark::State& state, TSearch form, std::string row) {
   const std::string& text = SelectTable(row) == TTable::Western ? t.western : t.era;
   for (auto _ : state) benchmark::DoNotOptimize(Scan(form, text, row));
 }
+
+
+// ---- Code page 932 and remembered answers ----------------------------------
+
+// Every key (in UTF-8) and every value (code page 932) of the shipped tables.
+struct TTexts {
+  std::vector<std::string> keys, values;
+  TTexts() {
+    for (const std::string* table : {&Tables().western, &Tables().era}) {
+      for (std::size_t at = 0; at < table->size();) {
+        const std::size_t comma = table->find(',', at), lf = table->find('\n', at);
+        if (comma < lf) {
+          keys.push_back(DecodeCp932(table->substr(at, comma - at)));
+          values.push_back(table->substr(comma + 1, std::min(lf, table->size()) - comma - 1));
+        }
+        at = lf == std::string::npos ? table->size() : lf + 1;
+      }
+    }
+  }
+};
+const TTexts& Texts() {
+  static const TTexts texts;
+  return texts;
+}
+
+void BM_Encode(benchmark::State& state, TCp932::TWay way) {
+  TCp932 converter(way);
+  std::string out;
+  std::size_t bytes = 0;
+  for (auto _ : state)
+    for (const std::string& key : Texts().keys) {
+      converter.Encode(key, out);
+      bytes += out.size();
+    }
+  benchmark::DoNotOptimize(bytes);
+  state.counters["texts"] = double(Texts().keys.size());
+}
+BENCHMARK_CAPTURE(BM_Encode, keys_handwritten, TCp932::cvTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Encode, keys_iconv, TCp932::cvIconv)->Unit(benchmark::kMicrosecond);
+
+void BM_Decode(benchmark::State& state, TCp932::TWay way) {
+  TCp932 converter(way);
+  std::string out;
+  std::size_t bytes = 0;
+  for (auto _ : state)
+    for (const std::string& value : Texts().values) {
+      converter.Decode(value, out);
+      bytes += out.size();
+    }
+  benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK_CAPTURE(BM_Decode, values_handwritten, TCp932::cvTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Decode, values_iconv, TCp932::cvIconv)->Unit(benchmark::kMicrosecond);
+
+// A million inputs drawn from the keys (and 10 % from 100 000 texts found
+// nowhere), each looked up and remembered when missing, as a batch does.
+const std::vector<std::string>& MemoInputs() {
+  static const std::vector<std::string> inputs = [] {
+    std::mt19937 random(9);
+    std::vector<std::string> v;
+    const auto& keys = Texts().keys;
+    for (int i = 0; i < 1000000; ++i)
+      v.push_back(random() % 10 == 0 ? "x" + std::to_string(random() % 100000)
+                                     : keys[random() % keys.size()]);
+    return v;
+  }();
+  return inputs;
+}
+
+void BM_Memo_handwritten(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    TAnswerMemo memo;
+    std::string_view line;
+    for (const std::string& input : MemoInputs()) {
+      if (!memo.Find(input, line)) {
+        memo.Remember(input, input);
+        line = input;
+      }
+      bytes += line.size();
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+void BM_Memo_unordered_map(benchmark::State& state) {
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::unordered_map<std::string, std::string, THash, std::equal_to<>> memo;
+    for (const std::string& input : MemoInputs()) {
+      auto it = memo.find(std::string_view(input));
+      if (it == memo.end()) it = memo.emplace(input, input).first;
+      bytes += it->second.size();
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_Memo_handwritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memo_unordered_map)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,15 +1,22 @@
 #!/bin/sh
-# horone-convert as a batch tool, whole processes timed by hyperfine:
+# horone-convert as a batch tool, whole processes timed by hyperfine
+# (bench/make_inputs.py writes the inputs):
 #  1. one million mixed lines (Western years, era years in several forms,
-#     10 % not found) against Node's Intl (Western -> era, the same count of
-#     years, one reused formatter), a plain Python dictionary over the two
-#     tables (read once) and cat (input and output only);
+#     10 % not found) against a filter that only reads the lines and writes
+#     a fixed answer for each (bench/fixed_answer.cpp), Node's Intl
+#     (Western -> era, the same count of years, one reused formatter), a
+#     plain Python dictionary over the two tables (read once) and cat;
 #  2. a single conversion (horone-convert 2010) against a process that only
 #     starts and exits;
 #  3. the not-found scan of a 64 MiB table (written with one write) against
 #     a program that only read()s it;
-#  4. one million date lines (both counts, several forms) against the one
-#     million plain year lines of the same years, side by side.
+#  4. one million date lines (both counts, several forms), with and without
+#     --dates, against the one million plain year lines of the same years;
+#  5. the mixed lines under GNU parallel --pipe --keep-order, -j1 and -j2;
+#  6. peak RSS of ten million mixed lines and of ten million distinct lines.
+# HORONE_BEFORE=PROGRAM adds another build of horone-convert (an older one)
+# to 1, 4 and 6, side by side. The bounds these figures are judged by, and
+# why, stand in docs/batch.md.
 # Usage: bench/compare_cli.sh [build dir] [results file]
 set -eu
 build=${1:-build}
@@ -18,11 +25,14 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 cli="$build/cli/horone-convert"
 bare="$build/bench/horone_bare_process"
 readfile="$build/bench/horone_read_file"
-for p in "$cli" "$bare" "$readfile"; do
+fixed="$build/bench/horone_fixed_answer"
+before=${HORONE_BEFORE:-}
+for p in "$cli" "$bare" "$readfile" "$fixed" $before; do
   [ -x "$p" ] || { echo "build $p first" >&2; exit 1; }
 done
 command -v hyperfine >/dev/null || { echo "install hyperfine" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "install python3" >&2; exit 1; }
+command -v parallel >/dev/null || { echo "install parallel" >&2; exit 1; }
 node=$(command -v node || true)
 [ -n "$node" ] || echo "node is missing: the Intl comparison is left out" >&2
 
@@ -30,58 +40,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 runs=${RUNS:-10}
 
-# Inputs: 45 % keys of db1, 45 % keys of db2 (every written form), 10 % not
-# found; and as many Western years for Node. Each file made by one write.
-python3 - "$src/db" "$dir" <<'PY'
-import os, random, sys
-db, out = sys.argv[1], sys.argv[2]
-random.seed(9)
-def keys(name):
-    with open(os.path.join(db, name), 'rb') as f:
-        return [line.split(b',')[0].decode('cp932') for line in f.read().split(b'\n') if line]
-western, era = keys('db1'), keys('db2')
-lines = []
-for i in range(1000000):
-    r = random.random()
-    if r < 0.45: lines.append(random.choice(western))
-    elif r < 0.90: lines.append(random.choice(era))
-    else: lines.append('x%d' % random.randrange(100000))
-def write(path, data):
-    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-    view = memoryview(data)
-    while view: view = view[os.write(fd, view):]
-    os.close(fd)
-write(os.path.join(out, 'mixed.txt'), ('\n'.join(lines) + '\n').encode())
-write(os.path.join(out, 'years.txt'),
-      ('\n'.join(str(random.randrange(1596, 2088)) for _ in range(1000000)) + '\n').encode())
-# 64 MiB era-shaped table without the key H2088, one write.
-chunk = b''.join(b'\x95\xbd\x90\xac%d,%d\n' % (y % 64, y) for y in range(1596, 2088))
-table = (chunk * (64 * 2**20 // len(chunk) + 1))[:64 * 2**20]
-table = table[:table.rindex(b'\n') + 1]
-os.makedirs(os.path.join(out, 'big', 'db'))
-write(os.path.join(out, 'big', 'db', 'db2'), table)
-write(os.path.join(out, 'big', 'db', 'db1'), b'')
-# Dates from 1873 to 2087 in the forms people write them, and the year of
-# each as a plain year line in the same count and form of count.
-starts = [((1873, 1, 1), '明治', 1868, 'M'), ((1912, 7, 30), '大正', 1912, 'T'),
-          ((1926, 12, 25), '昭和', 1926, 'S'), ((1989, 1, 8), '平成', 1989, 'H'),
-          ((2019, 5, 1), '令和', 2019, 'R')]
-dates, years = [], []
-for i in range(1000000):
-    y, m = random.randrange(1873, 2088), random.randrange(1, 13)
-    d = random.randrange(1, 29)
-    name, first, initial = [(n, f, c) for s, n, f, c in starts if s <= (y, m, d)][-1]
-    n = y - first + 1
-    form = random.randrange(6)
-    if form == 0: dates.append('%d/%d/%d' % (y, m, d)); years.append('%d' % y)
-    elif form == 1: dates.append('%d年%d月%d日' % (y, m, d)); years.append('%d年' % y)
-    elif form == 2: dates.append('%d-%02d-%02d' % (y, m, d)); years.append('%d' % y)
-    elif form == 3: dates.append('%s%d年%d月%d日' % (name, n, m, d)); years.append('%s%d年' % (name, n))
-    elif form == 4: dates.append('%s%d.%d.%d' % (initial, n, m, d)); years.append('%s%d' % (initial, n))
-    else: dates.append('%d年%d月' % (y, m)); years.append('%d年' % y)
-write(os.path.join(out, 'dates.txt'), ('\n'.join(dates) + '\n').encode())
-write(os.path.join(out, 'date-years.txt'), ('\n'.join(years) + '\n').encode())
-PY
+python3 "$src/bench/make_inputs.py" "$src/db" "$dir"
 
 cat > "$dir/intl.js" <<'JS'
 // Western year -> era year, one formatter for every line.
@@ -119,15 +78,44 @@ echo "CLI: $(wc -l < "$dir/out.txt") lines, $errors エラー"
 
 set -- "$cli -C $src < $dir/mixed.txt > $dir/out.txt" \
   "python3 $dir/dict.py $src < $dir/mixed.txt > $dir/out-py.txt" \
-  "cat $dir/mixed.txt > $dir/out-cat.txt"
+  "cat $dir/mixed.txt > $dir/out-cat.txt" \
+  "$fixed < $dir/mixed.txt > $dir/out-fixed.txt"
 [ -n "$node" ] && set -- "$@" "$node $dir/intl.js < $dir/years.txt > $dir/out-node.txt"
+[ -n "$before" ] && set -- "$@" "$before -C $src < $dir/mixed.txt > $dir/out-before.txt"
 hyperfine -w 2 -r "$runs" --export-json "$dir/batch.json" --export-markdown "$dir/batch.md" "$@" >&2
 # Sanity: every date line is answered.
 "$cli" -C "$src" < "$dir/dates.txt" > "$dir/out-dates.txt"
 echo "CLI dates: $(wc -l < "$dir/out-dates.txt") lines, $(grep -c '^エラー$' "$dir/out-dates.txt" || true) エラー"
-hyperfine -w 2 -r "$runs" --export-json "$dir/dates.json" --export-markdown "$dir/dates.md" \
-  "$cli -C $src < $dir/dates.txt > $dir/out-dates.txt" \
-  "$cli -C $src < $dir/date-years.txt > $dir/out-date-years.txt" >&2
+set -- "$cli -C $src < $dir/dates.txt > $dir/out-dates.txt" \
+  "$cli -C $src < $dir/date-years.txt > $dir/out-date-years.txt" \
+  "$cli -C $src --dates < $dir/dates.txt > $dir/out-dates-whole.txt"
+[ -n "$before" ] && set -- "$@" "$before -C $src < $dir/dates.txt > $dir/out-dates-before.txt" \
+  "$before -C $src < $dir/date-years.txt > $dir/out-date-years-before.txt" \
+  "$before -C $src --dates < $dir/dates.txt > $dir/out-dates-whole-before.txt"
+hyperfine -w 2 -r "$runs" --export-json "$dir/dates.json" --export-markdown "$dir/dates.md" "$@" >&2
+# --pipe through parallel's own pipe; --pipepart, cutting the file in place.
+hyperfine -w 1 -r 3 --export-json "$dir/parallel.json" --export-markdown "$dir/parallel.md" \
+  "parallel --will-cite --pipe --keep-order -j1 --block 1M $cli -C $src < $dir/mixed.txt > $dir/out-j1.txt" \
+  "parallel --will-cite --pipe --keep-order -j2 --block 1M $cli -C $src < $dir/mixed.txt > $dir/out-j2.txt" \
+  "parallel --will-cite --pipepart -a $dir/mixed.txt --keep-order -j1 --block 1M $cli -C $src > $dir/out-p1.txt" \
+  "parallel --will-cite --pipepart -a $dir/mixed.txt --keep-order -j2 --block 1M $cli -C $src > $dir/out-p2.txt" >&2
+for f in j1 j2 p1 p2; do
+  cmp -s "$dir/out.txt" "$dir/out-$f.txt" || { echo "parallel ($f) answered otherwise" >&2; exit 1; }
+done
+# Peak RSS (GNU time's %M, KiB): ten million mixed lines (the million ten
+# times over) and ten million distinct lines (1 to 10000000).
+for i in 1 2 3 4 5 6 7 8 9 10; do cat "$dir/mixed.txt"; done > "$dir/mixed10.txt"
+seq 10000000 > "$dir/distinct10.txt"
+rss() {  # program, input
+  /usr/bin/env time -f %M "$1" -C "$src" < "$2" 2>&1 > /dev/null | tail -1
+}
+{
+  for p in "$cli" $before; do
+    echo "    $(rss "$p" "$dir/mixed10.txt") KiB peak RSS, ten million mixed lines      $p"
+    echo "    $(rss "$p" "$dir/distinct10.txt") KiB peak RSS, ten million distinct lines   $p"
+  done
+} > "$dir/rss.txt"
+rm -f "$dir/mixed10.txt" "$dir/distinct10.txt"
 hyperfine -N -w 20 -r $((runs * 20)) --export-json "$dir/single.json" --export-markdown "$dir/single.md" \
   "$cli -C $src 2010" "$bare" >&2
 hyperfine -N -w 3 -r $((runs * 3)) --export-json "$dir/scan.json" --export-markdown "$dir/scan.md" \
@@ -179,16 +167,34 @@ PY
     { n[NR] = $2; $1 = $2 = $3 = $4 = ""; c[NR] = $0 }
     END {
       for (i = 1; i <= NR; i++) printf "    %-8.0f lines/s (median)  %s\n", 1e6 / n[i], c[i]
-      if (NR >= 4) printf "    CLI / Node Intl: %.2f x the lines per second\n", n[4] / n[1]
+      printf "    CLI / fixed-answer filter: %.2f x the time\n", n[1] / n[4]
+      if (NR >= 5) printf "    CLI / Node Intl: %.2f x the lines per second\n", n[5] / n[1]
       printf "    CLI / Python dictionary: %.2f x the lines per second\n", n[2] / n[1]
       printf "    CLI / cat: %.2f x the time\n", n[1] / n[3]
+      if (NR >= 6) printf "    CLI / the build before: %.2f x the lines per second\n", n[6] / n[1]
     }'
   echo
-  echo '### One million date lines against the plain year lines of the same years'
+  echo '### One million date lines, with and without --dates, against the plain year lines of the same years'
   echo
   cat "$dir/dates.md"
   echo
-  stats "$dir/dates.json" | awk '{ m[NR] = $2 } END { printf "    date lines / year lines: %.2f x the lines per second (bound 0.5 x)\n", m[2] / m[1] }'
+  stats "$dir/dates.json" | awk '{ m[NR] = $2 } END {
+    printf "    date lines / year lines: %.2f x the lines per second\n", m[2] / m[1]
+    printf "    --dates lines / year lines: %.2f x the lines per second\n", m[2] / m[3]
+    if (NR >= 6) printf "    the build before: date lines / year lines %.2f x, --dates lines / year lines %.2f x\n", m[5] / m[4], m[5] / m[6]
+  }'
+  echo
+  echo '### One million mixed lines under GNU parallel --keep-order (blocks of 1 MB)'
+  echo
+  cat "$dir/parallel.md"
+  echo
+  stats "$dir/parallel.json" | awk '{ m[NR] = $2 } END {
+    printf "    --pipe -j1: %.0f lines/s, -j2: %.0f lines/s (median)\n", 1e6 / m[1], 1e6 / m[2]
+    printf "    --pipepart -j1: %.0f lines/s, -j2: %.0f lines/s (median)\n", 1e6 / m[3], 1e6 / m[4] }'
+  echo
+  echo '### Peak RSS'
+  echo
+  cat "$dir/rss.txt"
   echo
   echo '### A single conversion against a bare process'
   echo

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "Convert.h"
 #include "LineReader.h"
@@ -19,7 +18,7 @@ constexpr std::size_t kShownLines = 1 << 16;
 }  // namespace
 
 // Each table is held once and indexed, unless it serves one argument
-// (RunArguments).
+// (ConvertArguments).
 TBatch::TBatch(std::string_view root, int output)
     : out_(output), tables_(root, trHeld) {
   // Answers worked out are written before ICU is loaded: a damaged
@@ -28,11 +27,16 @@ TBatch::TBatch(std::string_view root, int output)
 }
 
 TBatch::TStop TBatch::Convert(std::string_view input) {
+  std::string_view known;
+  if (remember_ && memo_.Find(input, known)) {
+    out_.Write(known);
+    return spNone;
+  }
   cp932_.Encode(input, yearText_);
   if (cp932_.MissedIcu() && !icuMissed_) {
     icuMissed_ = true;
-    Say(vcNamed, "cannot load ICU (libicuuc): inputs holding characters that code page 932 "
-               "cannot hold are answered エラー");
+    Error(0, 0, "cannot load ICU (libicuuc): inputs holding characters that code page 932 "
+                "cannot hold are answered エラー");
   }
   TReading reading;
   const TRowOutcome outcome = tables_.RowFor(yearText_, &reading);
@@ -44,8 +48,8 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   }
   if (!eraDaysSaid_ && !tables_.EraDaysProblem().empty()) {
     eraDaysSaid_ = true;
-    Say(vcNamed, "cannot read %s: %s; dates are answered エラー", tables_.EraDaysPath().c_str(),
-        tables_.EraDaysProblem().c_str());
+    Error(0, 0, "cannot read %s: %s; dates are answered エラー", tables_.EraDaysPath().c_str(),
+          tables_.EraDaysProblem().c_str());
   }
   if (!unknownEraSaid_ && !tables_.UnknownEra().empty()) {
     unknownEraSaid_ = true;
@@ -63,64 +67,46 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   const bool whole = datesWhole_ && outcome.status == lsFound && reading.form != rfYear;
   const std::string text = whole ? WholeText(reading)
                                  : std::string(outcome.shown ? outcome.text.view() : std::string_view());
-  const auto known = shown_.find(text);
-  if (known != shown_.end()) {
-    out_.Write(known->second);
+  const auto shown = shown_.find(text);
+  if (shown != shown_.end()) {
+    out_.Write(shown->second);
+    if (remember_) memo_.Remember(input, shown->second);
     return spNone;
   }
   std::string line;
   cp932_.Decode(text, line);
   line += '\n';
   out_.Write(line);
+  if (remember_) memo_.Remember(input, line);
   if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
   return spNone;
 }
 
 int TBatch::Finish(TStop stop) {
-  if (!out_.Flush()) {
-    Say(vcNamed, "cannot write standard output: %s", std::strerror(out_.Error()));
-    return exFailure;
-  }
+  if (!out_.Flush()) return Error(exFailure, out_.Error(), kCannotWriteOutput);
   switch (stop) {
     case spNone:
       return exOk;
     case spTableMissing: {
       std::string message;
       cp932_.Decode(kTableMissingText, message);
-      Say(vcBare, "%s", message.c_str());
+      Hint("%s", message.c_str());
       return exTableMissing;
     }
     case spTableError:
-      Say(vcNamed, "cannot read %s: %s", failedTable_.c_str(),
-          error_ == kChangedWhileRead ? "it changed while it was read" : std::strerror(error_));
-      return exFailure;
+      return Error(exFailure, error_, "cannot read %s", failedTable_.c_str());
     case spInputError:
-      Say(vcNamed, "cannot read standard input: %s", std::strerror(error_));
-      return exFailure;
-    case spOutOfMemory:
-      Say(vcNamed, "out of memory");
-      return exFailure;
+      return Error(exFailure, error_, "cannot read standard input");
   }
   return exFailure;
 }
 
+int TBatch::OutOfMemory() {
+  if (!out_.Flush()) return Error(exFailure, out_.Error(), kCannotWriteOutput);
+  return Error(exFailure, 0, kOutOfMemory);
+}
+
 int TBatch::ConvertArguments(const std::vector<std::string_view>& inputs) {
-  try {
-    return RunArguments(inputs);
-  } catch (const std::bad_alloc&) {
-    return Finish(spOutOfMemory);
-  }
-}
-
-int TBatch::ConvertLines(TByteSource& input) {
-  try {
-    return RunLines(input);
-  } catch (const std::bad_alloc&) {
-    return Finish(spOutOfMemory);
-  }
-}
-
-int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
   // A table serving one argument is scanned in place: held in memory, a
   // large table costs more to read than to scan. ICU is not loaded for
   // this count (answers go out before it is): an input that needs it
@@ -143,7 +129,9 @@ int TBatch::RunArguments(const std::vector<std::string_view>& inputs) {
   return Finish(spNone);
 }
 
-int TBatch::RunLines(TByteSource& input) {
+int TBatch::ConvertLines(TByteSource& input) {
+  // Every table is held: an input answers alike every time it comes.
+  remember_ = true;
   std::unique_ptr<char[]> block(new char[kInputBytes]);
   TLineReader lines;
   std::string_view line;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "AnswerMemo.h"
 #include "Cp932.h"
 #include "Output.h"
 #include "Report.h"
@@ -28,14 +29,15 @@ class TBatch {
   void AnswerDatesWhole(bool whole) { datesWhole_ = whole; }
 
   // Converts each input, or each line of the input; returns the exit
-  // status, its message written to standard error.
+  // status, its message written to standard error. Memory running out
+  // throws std::bad_alloc: OutOfMemory then ends the run.
   int ConvertArguments(const std::vector<std::string_view>& inputs);
   int ConvertLines(TByteSource& input);
+  // Writes the answers so far and reports that memory ran out; the status.
+  int OutOfMemory();
 
  private:
-  enum TStop { spNone, spTableMissing, spTableError, spInputError, spOutOfMemory };
-  int RunArguments(const std::vector<std::string_view>& inputs);
-  int RunLines(TByteSource& input);
+  enum TStop { spNone, spTableMissing, spTableError, spInputError };
   TStop Convert(std::string_view input);
   // Flushes the answers and reports what stopped the run.
   int Finish(TStop stop);
@@ -52,6 +54,8 @@ class TBatch {
   int error_ = 0;               // errno of the failure that stopped the run
   std::string failedTable_;     // the table a read failed on
   std::unordered_map<std::string, std::string> shown_;  // row text -> its line
+  TAnswerMemo memo_;            // input -> its line, when remember_
+  bool remember_ = false;
 };
 
 }  // namespace horone

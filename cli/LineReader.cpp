@@ -20,6 +20,21 @@ bool TLineReader::Next(std::string_view& line) {
     line_.clear();
     over_ = pending_ = handed_ = false;
   }
+  // A line whole within the block, none begun before it, is handed out
+  // where it lies.
+  if (!pending_ && p_ < end_) {
+    const char* const lf = static_cast<const char*>(std::memchr(p_, '\n', end_ - p_));
+    if (lf != nullptr && static_cast<std::size_t>(lf - p_) <= kLineBound + 1) {
+      std::string_view whole(p_, lf - p_);
+      p_ = lf + 1;
+      if (!whole.empty() && whole.back() == '\r') whole.remove_suffix(1);
+      if (first_ && whole.starts_with(kByteOrderMark)) whole.remove_prefix(kByteOrderMark.size());
+      first_ = false;
+      handed_ = true;
+      line = whole;
+      return true;
+    }
+  }
   bool complete = false;
   while (p_ < end_ && !complete) {
     const char* lf = static_cast<const char*>(std::memchr(p_, '\n', end_ - p_));

@@ -3,24 +3,26 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace horone {
 
-namespace {
-constexpr std::size_t kOutputBytes = std::size_t{1} << 16;
-}  // namespace
+TOutput::TOutput(int fd) : fd_(fd), buffer_(new char[kBytes]) {}
 
-TOutput::TOutput(int fd) : fd_(fd) { buffer_.reserve(kOutputBytes); }
-
-void TOutput::Write(std::string_view text) {
-  if (buffer_.size() + text.size() > kOutputBytes) Flush();
-  buffer_.append(text);
+void TOutput::WriteLong(std::string_view text) {
+  while (!text.empty()) {
+    if (used_ == kBytes) Flush();
+    const std::size_t take = std::min(text.size(), kBytes - used_);
+    std::memcpy(buffer_.get() + used_, text.data(), take);
+    used_ += take;
+    text.remove_prefix(take);
+  }
 }
 
 bool TOutput::Flush() {
-  const char* p = buffer_.data();
-  std::size_t left = buffer_.size();
+  const char* p = buffer_.get();
+  std::size_t left = used_;
   while (left > 0 && error_ == 0) {
     const ssize_t put = ::write(fd_, p, left);
     if (put < 0) {
@@ -35,7 +37,7 @@ bool TOutput::Flush() {
     p += put;
     left -= static_cast<std::size_t>(put);
   }
-  buffer_.clear();
+  used_ = 0;
   return error_ == 0;
 }
 

@@ -6,20 +6,28 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "TableScan.h"
 
 namespace horone {
 
-void Say(TVoice voice, const char* format, ...) {
+namespace {
+
+void Write(bool named, int errnum, const char* format, std::va_list args) {
   char text[4096];
-  const int prefix = voice == vcNamed ? std::snprintf(text, sizeof text, "horone-convert: ") : 0;
-  std::va_list args;
-  va_start(args, format);
-  const int length = std::vsnprintf(text + prefix, sizeof text - prefix - 1, format, args);
-  va_end(args);
+  // Room is kept for the line end.
+  constexpr std::size_t room = sizeof text - 1;
+  std::size_t size = named ? static_cast<std::size_t>(std::snprintf(text, room, "horone-convert: ")) : 0;
+  const int length = std::vsnprintf(text + size, room - size, format, args);
   // A message cut to the buffer, or none when it could not be formatted.
-  std::size_t size = prefix + (length < 0 ? 0 : std::min<std::size_t>(length, sizeof text - prefix - 2));
+  size += length < 0 ? 0 : std::min<std::size_t>(length, room - size - 1);
+  if (errnum != 0) {
+    const char* const reason =
+        errnum == kChangedWhileRead ? "it changed while it was read" : std::strerror(errnum);
+    const int more = std::snprintf(text + size, room - size, ": %s", reason);
+    size += more < 0 ? 0 : std::min<std::size_t>(more, room - size - 1);
+  }
   text[size++] = '\n';
   for (std::size_t done = 0; done < size;) {
     const ssize_t put = ::write(STDERR_FILENO, text + done, size - done);
@@ -29,6 +37,21 @@ void Say(TVoice voice, const char* format, ...) {
   }
 }
 
-void Leave(int status) { std::exit(status); }
+}  // namespace
+
+int Error(int status, int errnum, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  Write(true, errnum, format, args);
+  va_end(args);
+  return status;
+}
+
+void Hint(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  Write(false, 0, format, args);
+  va_end(args);
+}
 
 }  // namespace horone

@@ -1,22 +1,24 @@
-// How horone-convert ends: its exit statuses, its messages on standard
-// error and the one way out of the process.
+// How horone-convert ends: its exit statuses and its messages on standard
+// error.
 #pragma once
 
 namespace horone {
 
 enum TExit { exOk = 0, exTableMissing = 1, exUsage = 2, exFailure = 3 };
 
-enum TVoice {
-  vcNamed,  // "horone-convert: " and the message
-  vcBare,   // the message alone: the window's own, or a hint after a named one
-};
+// Messages said from more than one place.
+inline constexpr const char* kOutOfMemory = "out of memory";
+inline constexpr const char* kCannotWriteOutput = "cannot write standard output";
 
-// Writes one message and its line end to standard error in one write,
-// without allocating (it also reports running out of memory). `format`
-// is printf's.
-[[gnu::format(printf, 2, 3)]] void Say(TVoice voice, const char* format, ...);
+// As glibc's error(3), but returning `status` (main returns it): writes
+// "horone-convert: ", the message (printf's format) and, when errnum is not
+// 0, ": " and the error's text, then a line end, in one write without
+// allocating (it also reports running out of memory). errnum is an errno
+// or kChangedWhileRead.
+[[gnu::format(printf, 3, 4)]] int Error(int status, int errnum, const char* format, ...);
 
-// Ends the process with the status.
-[[noreturn]] void Leave(int status);
+// A line without the program's name: the window's own message, or a hint
+// after a named one.
+[[gnu::format(printf, 1, 2)]] void Hint(const char* format, ...);
 
 }  // namespace horone

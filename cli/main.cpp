@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,66 +28,29 @@
 
 namespace {
 
-using horone::Say;
-using horone::vcNamed;
+using horone::Error;
 
+// The summary; the manual page is the full reference.
 constexpr const char* kUsage =
-    "Usage: horone-convert [-C DIR] [--dates] [--] [YEAR...]\n"
-    "       horone-convert --help | --version\n"
-    "Converts each YEAR (or each line of standard input when none is given)\n"
+    "Usage: horone-convert [OPTION]... [--] [YEAR]...\n"
+    "Convert each YEAR, or each line of standard input when none is given,\n"
     "between the Western count (2010) and the Japanese era count (平成22),\n"
-    "exactly as one row of the window, and prints one line per input: the\n"
-    "result, エラー for an input that is not found, and an empty line for an\n"
-    "empty input. Input and output are UTF-8. A character that code page 932\n"
-    "cannot hold is looked up as its compatibility form (Unicode NFKC, from\n"
-    "ICU) when code page 932 holds all of that (㋿7 as 令和7), otherwise as\n"
-    "'?', as a byte that is not UTF-8 is; an input holding a tag character\n"
-    "(U+E0000-E007F), or such a character when ICU cannot be loaded, is\n"
-    "answered エラー (with one warning when ICU is missing), as the window\n"
-    "does. Table bytes that are not code page 932 are printed as U+FFFD.\n"
-    "An input line longer than 1024 bytes is answered エラー without being\n"
-    "held whole.\n"
+    "as one row of the ホロネ window: one answer line for each input, エラー\n"
+    "when it is not found. Dates from 645 on (2019/4/30, 元禄15年12月14日) are\n"
+    "answered by the year of the other count. Input and output are UTF-8.\n"
     "\n"
     "  -C, --directory=DIR  read the tables from DIR/db\n"
     "      --dates          answer a date, year-month or fiscal year whole\n"
-    "  -h, --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
+    "  -h, --help           display this help and exit\n"
+    "      --version        output version information and exit\n"
     "\n"
-    "A year is read in every form the tables hold (2010, ２０１０, 平成22,\n"
-    "H22, 令和元年, 二〇一〇, 曆應2), and also with blanks (平成 22 年), dotted\n"
-    "initials (H.22, H22.) and place values (二千十年). A date (平成22年4月1日,\n"
-    "2010/4/1, 2010-04-01, R7.4.1), a year and month (2019年4月, R7.4) or a\n"
-    "fiscal year (令和7年度, 2025年度) is answered by the year of the other\n"
-    "count on that day (1989年1月7日: 昭和64; a year-month at its last day, a\n"
-    "fiscal year at the end of its first Western year); with --dates, whole\n"
-    "in the other count (昭和64年1月7日, 平成31年4月, 令和7年度). Dates run\n"
-    "from 645 to 2087-12-31: before 1873 an era date is a day of the\n"
-    "lunisolar calendar (天保14年閏9月1日) and a Western date is Julian before\n"
-    "1582-10-15 (元禄15年12月14日: 1703). A day that never was (2019/2/29,\n"
-    "明治5年12月3日), and a year-month or fiscal year beginning before 1873,\n"
-    "is answered エラー.\n"
+    "Without -C, the tables are read from ./db when it holds db1 or db2,\n"
+    "otherwise from those installed with the program.\n"
     "\n"
-    "The tables db/db1 and db/db2, the era days db/db3 that dates need and\n"
-    "the month table db/db4 that dates before 1873 need,\n"
-    "are read from under DIR with -C DIR; otherwise from ./db when it holds\n"
-    "db1 or db2; otherwise from the tables installed with the program\n"
-    "(" HORONE_DATA_FROM_BIN "/db beside its bin folder). Each table is read\n"
-    "at most once per run, at its first use, up to the size it had then; a\n"
-    "table too large for memory is scanned for each input instead. Without a\n"
-    "readable db/db3, dates are answered エラー and one message on standard\n"
-    "error says why.\n"
+    "Exit status: 0 when every input was answered, 1 when a table is missing,\n"
+    "2 for wrong usage, 3 when a table, the input, the output or memory failed.\n"
     "\n"
-    "Exit status:\n"
-    "  0  every input was converted (or answered エラー)\n"
-    "  1  a table is missing: データベースが存在しません！ goes to standard\n"
-    "     error after the results of the inputs before it, and later inputs\n"
-    "     are not converted\n"
-    "  2  wrong usage\n"
-    "  3  a table, standard input or ./db could not be read (or a table\n"
-    "     changed while it was read), standard output could not be written\n"
-    "     (no space, closed, a broken pipe with SIGPIPE ignored), or memory\n"
-    "     ran out; a message goes to standard error. With SIGPIPE at its\n"
-    "     default, a broken pipe ends it by that signal.\n";
+    "Full documentation: man horone-convert\n";
 
 enum { opVersion = 256, opDates };
 
@@ -106,32 +70,27 @@ int Print(std::string_view text, int status) {
   horone::TOutput out(STDOUT_FILENO);
   out.Write(text);
   if (out.Flush()) return status;
-  Say(vcNamed, "cannot write standard output: %s", std::strerror(out.Error()));
-  return horone::exFailure;
+  return Error(horone::exFailure, out.Error(), horone::kCannotWriteOutput);
 }
 
 // The help on standard output, or for wrong usage where to find it.
 int usage(int status) {
   if (status == horone::exOk) return Print(kUsage, status);
-  Say(horone::vcBare, "Try 'horone-convert --help'.");
+  horone::Hint("Try 'horone-convert --help'.");
   return status;
 }
 
 // Memory kept back so that running out of it can still be reported: the
-// first allocation that fails frees it and throws (the exception needs a
-// little; a table too large to hold is then scanned), a later one ends
-// the run at once.
+// first allocation that fails frees it; every one throws (the exception
+// needs a little; a table too large to hold is then scanned). Without it
+// the program does not start: an exception could not be thrown.
 void* reserve = nullptr;
 constexpr std::size_t kReserveBytes = std::size_t{256} << 10;
 
 void OutOfMemory() {
-  if (reserve != nullptr) {
-    std::free(reserve);
-    reserve = nullptr;
-    throw std::bad_alloc();
-  }
-  Say(vcNamed, "out of memory");
-  horone::Leave(horone::exFailure);
+  std::free(reserve);
+  reserve = nullptr;
+  throw std::bad_alloc();
 }
 
 // A standard stream that is closed is opened on /dev/null the wrong way
@@ -143,7 +102,9 @@ void GuardStandardStreams() {
       ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
 }
 
-int Run(int argc, char** argv) {
+// The batch, once there is one: memory running out is reported after its
+// answers so far.
+int Run(int argc, char** argv, std::optional<horone::TBatch>& batch) {
   std::string root;
   bool rootGiven = false;
   bool dates = false;
@@ -163,41 +124,23 @@ int Run(int argc, char** argv) {
       case opVersion:
         return Print("horone-convert " HORONE_VERSION "\n", horone::exOk);
       case ':':
-        Say(vcNamed, "missing directory after '%s'", arg);
-        return usage(horone::exUsage);
+        return usage(Error(horone::exUsage, 0, "missing directory after '%s'", arg));
       default:
-        if (::optopt != 0)
-          Say(vcNamed, "unknown option '-%c'", ::optopt);
-        else
-          Say(vcNamed, "unknown option '%s'", arg);
-        return usage(horone::exUsage);
+        if (::optopt != 0) return usage(Error(horone::exUsage, 0, "unknown option '-%c'", ::optopt));
+        return usage(Error(horone::exUsage, 0, "unknown option '%s'", arg));
     }
   }
   const std::vector<std::string_view> inputs(argv + ::optind, argv + argc);
   if (!rootGiven) {
     int error = 0;
-    if (!horone::FindRoot(HORONE_DATA_FROM_BIN, root, error)) {
-      Say(vcNamed, "cannot examine ./db: %s", std::strerror(error));
-      return horone::exFailure;
-    }
+    if (!horone::FindRoot(HORONE_DATA_FROM_BIN, root, error))
+      return Error(horone::exFailure, error, "cannot examine ./db");
   }
-  horone::TBatch batch(root);
-  batch.AnswerDatesWhole(dates);
-  if (!inputs.empty()) return batch.ConvertArguments(inputs);
+  batch.emplace(root);
+  batch->AnswerDatesWhole(dates);
+  if (!inputs.empty()) return batch->ConvertArguments(inputs);
   horone::TFileSource input(STDIN_FILENO);
-  return batch.ConvertLines(input);
-}
-
-// Run's status, whatever escapes it reported.
-int Guarded(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    Say(vcNamed, "out of memory");
-  } catch (const std::exception& e) {
-    Say(vcNamed, "%s", e.what());
-  }
-  return horone::exFailure;
+  return batch->ConvertLines(input);
 }
 
 }  // namespace
@@ -205,6 +148,14 @@ int Guarded(int argc, char** argv) {
 int main(int argc, char** argv) {
   GuardStandardStreams();
   reserve = std::malloc(kReserveBytes);
+  if (reserve == nullptr) return Error(horone::exFailure, 0, horone::kOutOfMemory);
   std::set_new_handler(OutOfMemory);
-  horone::Leave(Guarded(argc, argv));
+  std::optional<horone::TBatch> batch;
+  try {
+    return Run(argc, argv, batch);
+  } catch (const std::bad_alloc&) {
+    return batch ? batch->OutOfMemory() : Error(horone::exFailure, 0, horone::kOutOfMemory);
+  } catch (const std::exception& e) {
+    return Error(horone::exFailure, 0, "%s", e.what());
+  }
 }

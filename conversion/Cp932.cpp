@@ -171,7 +171,7 @@ std::size_t FindTag(std::string_view utf8) {
 
 }  // namespace
 
-TCp932::TCp932() {
+TCp932::TCp932(TWay way) : way_(way) {
   encoder_ = ::iconv_open("CP932", "UTF-8");
   decoder_ = ::iconv_open("UTF-8", "CP932");
   if (encoder_ == reinterpret_cast<iconv_t>(-1) || decoder_ == reinterpret_cast<iconv_t>(-1)) {
@@ -193,8 +193,10 @@ TCp932::TCp932() {
   // they are.
   std::string ascii, encoded, decoded;
   for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
-  Encode(ascii, encoded);
-  Decode(ascii, decoded);
+  EncodeHeld(ascii, encoded);
+  Convert(decoder_, ascii, decoded, 3, [](const unsigned char*, std::size_t, std::size_t&) {
+    return kReplacement;
+  });
   asciiSame_ = encoded == ascii && decoded == ascii;
 }
 
@@ -209,12 +211,17 @@ void TCp932::Encode(std::string_view utf8, std::string& cp932) {
     cp932.assign(utf8);
     return;
   }
+  if (way_ == cvIconv) utf8 = Fold(utf8, folded_);
+  const auto encode = [this](std::string_view text, std::string& out) {
+    if (way_ == cvTable && asciiSame_) return EncodeByTable(text, out);
+    EncodeHeld(text, out);
+  };
   // iconv drops tag characters without a word: they are cut out here.
   std::size_t tag = FindTag(utf8);
-  if (tag == std::string_view::npos) return EncodeHeld(utf8, cp932);
+  if (tag == std::string_view::npos) return encode(utf8, cp932);
   cp932.clear();
   for (;; tag = FindTag(utf8)) {
-    EncodeHeld(utf8.substr(0, tag), part_);
+    encode(utf8.substr(0, tag), part_);
     cp932 += part_;
     if (tag == std::string_view::npos) return;
     cp932 += kUnconvertible;
@@ -278,11 +285,161 @@ void TCp932::Decode(std::string_view cp932, std::string& utf8) {
     utf8.assign(cp932);
     return;
   }
+  if (way_ == cvTable && asciiSame_ && DecodeByTable(cp932, utf8)) return;
   // Every code page 932 character lies in the BMP: at most 3 UTF-8 bytes.
   Convert(decoder_, cp932, utf8, 3, [](const unsigned char* p, std::size_t n, std::size_t& skip) {
     skip = Cp932Length(p, n);
     return kReplacement;
   });
+}
+
+namespace {
+
+// encode_ and decode_ entries: 0 until asked; then kKnown, and either
+// kNotHeld (iconv cannot convert it), kWhole (convert the text by iconv
+// over it whole) or the bytes (up to 3) and their count.
+constexpr std::uint32_t kKnown = 1u << 31, kNotHeld = 1u << 30, kWhole = 1u << 29;
+constexpr int kCountShift = 24;
+
+std::uint32_t Entry(std::string_view bytes) {
+  if (bytes.size() > 3) return kKnown | kWhole;
+  std::uint32_t entry = kKnown | std::uint32_t(bytes.size()) << kCountShift;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    entry |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return entry;
+}
+
+void Append(std::string& out, std::uint32_t entry) {
+  const char bytes[3] = {char(entry), char(entry >> 8), char(entry >> 16)};
+  out.append(bytes, entry >> kCountShift & 3);
+}
+
+// The UTF-8 of a character of the BMP.
+std::string Utf8Of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += char(c);
+  } else if (c < 0x800) {
+    s += char(0xC0 | c >> 6), s += char(0x80 | (c & 0x3F));
+  } else {
+    s += char(0xE0 | c >> 12), s += char(0x80 | (c >> 6 & 0x3F)), s += char(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// One call of iconv over the bytes: true, with what it wrote, when it
+// converted them all.
+bool ConvertOnce(iconv_t cd, std::string_view in, std::string& out) {
+  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char buffer[16];
+  char* src = const_cast<char*>(in.data());
+  std::size_t left = in.size(), room = sizeof buffer;
+  char* dst = buffer;
+  const bool done = ::iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1) && left == 0;
+  out.assign(buffer, dst - buffer);
+  return done;
+}
+
+// Characters read as others before anything else, alike in the window and
+// horone-convert: the en dash as the hyphen code page 932 holds, 卄 as 廿,
+// and the invisible zero width space and byte-order mark as nothing.
+constexpr std::pair<char32_t, std::string_view> kFolds[] = {
+    {0x2013, "‐"}, {0x5344, "廿"}, {0x200B, ""}, {0xFEFF, ""}};
+
+}  // namespace
+
+std::string_view TCp932::Fold(std::string_view utf8, std::string& folded) {
+  bool any = false;
+  for (const auto& [c, to] : kFolds) any = any || utf8.find(Utf8Of(c)) != std::string_view::npos;
+  if (!any) return utf8;
+  folded.assign(utf8);
+  for (const auto& [c, to] : kFolds) {
+    const std::string from = Utf8Of(c);
+    for (std::size_t at = folded.find(from); at != std::string::npos; at = folded.find(from, at + to.size()))
+      folded.replace(at, from.size(), to);
+  }
+  return folded;
+}
+
+std::uint32_t TCp932::EncodeEntry(char32_t c) {
+  if (!encode_) encode_.reset(new std::uint32_t[0x10000]());
+  std::uint32_t& entry = encode_[c];
+  if (entry == 0) {
+    std::string utf8 = Utf8Of(c);
+    for (const auto& [from, to] : kFolds)
+      if (from == c) utf8 = to;
+    std::string bytes;
+    if (utf8.empty())
+      entry = Entry("");
+    else if (ConvertOnce(encoder_, utf8, bytes))
+      entry = Entry(bytes);
+    else
+      entry = kKnown | kNotHeld;
+  }
+  return entry;
+}
+
+void TCp932::EncodeByTable(std::string_view utf8, std::string& cp932) {
+  cp932.clear();
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      cp932 += char(*p++);
+      continue;
+    }
+    const std::size_t length = Utf8Length(p, end - p);
+    const std::string_view character(reinterpret_cast<const char*>(p), length);
+    p += length;
+    if (length == 1) {
+      cp932 += '?';
+    } else if (length == 4) {  // no code page 932 character lies past the BMP
+      EncodeHeld(character, one_);
+      cp932 += one_;
+    } else {
+      const char32_t c = length == 2 ? (character[0] & 0x1F) << 6 | (character[1] & 0x3F)
+                                     : (character[0] & 0x0F) << 12 | (character[1] & 0x3F) << 6 |
+                                           (character[2] & 0x3F);
+      const std::uint32_t entry = EncodeEntry(c);
+      if (entry & kNotHeld)
+        cp932 += EncodeCompatible(character);
+      else
+        Append(cp932, entry);
+    }
+  }
+}
+
+std::uint32_t TCp932::DecodeEntry(unsigned code, std::size_t length) {
+  if (!decode_) decode_.reset(new std::uint32_t[0x10000 + 0x100]());
+  std::uint32_t& entry = decode_[length == 2 ? code : 0x10000 + code];
+  if (entry == 0) {
+    const char in[2] = {char(length == 2 ? code >> 8 : code), char(code)};
+    std::string utf8;
+    if (ConvertOnce(decoder_, std::string_view(in + 2 - length, length), utf8))
+      entry = Utf8Length(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size()) == utf8.size()
+                  ? Entry(utf8) : kKnown | kWhole;
+    else
+      entry = (utf8.empty() && (errno == EILSEQ || errno == EINVAL)) ? Entry(kReplacement) : kKnown | kWhole;
+  }
+  return entry;
+}
+
+bool TCp932::DecodeByTable(std::string_view cp932, std::string& utf8) {
+  utf8.clear();
+  const auto* p = reinterpret_cast<const unsigned char*>(cp932.data());
+  const auto* const end = p + cp932.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      utf8 += char(*p++);
+      continue;
+    }
+    const std::size_t length = Cp932Length(p, end - p);
+    const std::uint32_t entry = DecodeEntry(length == 2 ? unsigned(p[0]) << 8 | p[1] : p[0], length);
+    if (entry & kWhole) return false;
+    Append(utf8, entry);
+    p += length;
+  }
+  return true;
 }
 
 namespace {

@@ -8,7 +8,8 @@ packages="cmake make g++ pkg-config
   libgtest-dev googletest libbenchmark-dev libicu-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian man-db librsvg2-bin
-  weston qt6-wayland"
+  weston qt6-wayland
+  parallel hyperfine"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"

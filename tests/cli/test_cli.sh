@@ -34,9 +34,14 @@ check missing-value "horone-convert: missing directory after '-C'${nl}Try 'horon
   "$("$cli" -C 2>&1 >/dev/null; echo "rc=$?")"
 [ -n "$version" ] && check version "horone-convert $version" "$("$cli" --version)"
 # A UTF-8 byte-order mark starting the input (as Windows programs write
-# it) is skipped; elsewhere it is part of the line.
-check bom "平成22${nl}エラー" "$(printf '\357\273\2772010\n\357\273\2772010\n' | "$cli" -C "$dir")"
+# it) is skipped; elsewhere it is dropped as invisible, as the zero width
+# space is.
+check bom "平成22${nl}平成22${nl}平成22" \
+  "$(printf '\357\273\2772010\n\357\273\2772010\n20\342\200\21310\n' | "$cli" -C "$dir")"
 check help-status "yes" "$("$cli" --help | grep -q '^Exit status' && echo yes)"
+# The help is a summary that points to the manual page.
+check help-short "yes" "$([ "$("$cli" --help | wc -l)" -le 25 ] && echo yes)"
+check help-manual "yes" "$("$cli" --help | grep -q 'man horone-convert' && echo yes)"
 # Options as GNU tools take them: joined values, long forms, after operands.
 check joined-value "平成22" "$("$cli" -C"$dir" 2010)"
 check long-option "平成22" "$("$cli" --directory="$dir" 2010)"

@@ -43,13 +43,61 @@ TEST(Cp932, EncodeReplacesWhatItCannotHoldWithQuestionMark) {
       {"past the tags (U+E0080)", "\xF3\xA0\x82\x80", "?"},
       // An old form of an era name's character that it lacks: its new form.
       {"old form 曆 as 暦", "曆應2", "\x97\xEF\x9C\xE4" "2"},
+      // Read as others before anything else.
+      {"en dash as the hyphen", "2010–04–01", "2010\x81\x5D" "04\x81\x5D" "01"},
+      {"卄 as 廿", "卄", "\x93\xF9"},
+      {"zero width space dropped", "平成\u200B22", "\x95\xBD\x90\xAC" "22"},
+      {"byte-order mark dropped anywhere", "H\uFEFF22\uFEFF", "H22"},
+      {"only invisible characters", "\u200B\uFEFF", ""},
   };
-  TCp932 converter;
+  TCp932 converter, plain(TCp932::cvIconv);
   for (const EncodeCase& c : cases) {
     std::string out = "stale";
     converter.Encode(c.utf8, out);
     EXPECT_EQ(out, c.cp932) << c.name;
     EXPECT_EQ(EncodeCp932(c.utf8), c.cp932) << c.name;
+    plain.Encode(c.utf8, out);
+    EXPECT_EQ(out, c.cp932) << c.name << " (iconv over the text)";
+  }
+}
+
+TEST(Cp932, ReadsTheFoldedCharactersWithoutIcu) {
+  TCp932 converter;
+  std::string out;
+  EXPECT_TRUE(converter.EncodeUnloaded("2010–\u200B卄\uFEFF", out));
+  EXPECT_EQ(out, "2010\x81\x5D\x93\xF9");
+}
+
+// The tables of characters answer as iconv over the whole text, for every
+// character of the BMP, every byte and every pair of bytes.
+TEST(Cp932, TablesAnswerAsIconvOverTheText) {
+  TCp932 table, plain(TCp932::cvIconv);
+  std::string a, b;
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string utf8;
+    if (c < 0x80) {
+      utf8 += char(c);
+    } else if (c < 0x800) {
+      utf8 += char(0xC0 | c >> 6), utf8 += char(0x80 | (c & 0x3F));
+    } else {
+      utf8 += char(0xE0 | c >> 12), utf8 += char(0x80 | (c >> 6 & 0x3F)), utf8 += char(0x80 | (c & 0x3F));
+    }
+    utf8 = "1" + utf8 + "2";
+    table.Encode(utf8, a);
+    plain.Encode(utf8, b);
+    ASSERT_EQ(a, b) << "U+" << std::hex << unsigned(c);
+  }
+  for (int lead = 0; lead < 0x100; ++lead) {
+    for (int trail = -1; trail < 0x100; ++trail) {
+      std::string bytes(1, char(lead));
+      if (trail >= 0) bytes += char(trail);
+      for (const std::string& text : {bytes, bytes + "A", "\x95\xBD" + bytes}) {
+        table.Decode(text, a);
+        plain.Decode(text, b);
+        ASSERT_EQ(a, b) << std::hex << lead << " " << trail;
+      }
+    }
   }
 }
 
