@@ -1,13 +1,14 @@
 #!/bin/sh
-# The four speed goals, measured in one run; prints them as a markdown
-# section (and writes bench/results-cli.md through compare_cli.sh):
-#  1. one Convert run of ten not-found rows <= 2 x ten open + read + close
+# The figures the four speed goals judge, measured in one run; prints them
+# as a markdown table (and writes bench/results-cli.md through
+# compare_cli.sh):
+#  1. one Convert run of ten not-found rows against ten open + read + close
 #     of db/db2 (Google Benchmark, medians of 10 interleaved repetitions);
-#  2. the not-found scan of a 64 MiB table <= 1.25 x a program that only
+#  2. the not-found scan of a 64 MiB table against a program that only
 #     read()s it;
-#  3. a batch of one million lines >= 10 x the lines a second of ICU (Node's
-#     Intl);
-#  4. a single conversion <= 2 x a process that only starts and exits.
+#  3. a batch of one million lines against ICU (Node's Intl), lines a second;
+#  4. a single conversion against a process that only starts and exits.
+# The bounds, and why, are in docs/benchmarks.md.
 # Needs hyperfine, python3 and node. Usage: bench/goals.sh [build dir]
 set -eu
 cd "$(dirname "$0")/.."
@@ -32,11 +33,9 @@ scan=$(figure 'scan \/ read() floor')
 batch=$(figure 'CLI \/ Node Intl')
 single=$(figure 'horone-convert 2010 \/ bare process')
 single_cpu=$(figure 'CPU time ratio')
-verdict() { awk -v v="$1" -v b="$2" -v op="$3" 'BEGIN { ok = op == "<=" ? v <= b : v >= b; print ok ? "met" : "missed" }'; }
-
-echo "| goal | bound | measured | |"
-echo "|:---|---:|---:|:---|"
-echo "| Convert, ten not-found rows / ten reads of db/db2 | <= 2 | $convert x | $(verdict "$convert" 2 '<=') ($convert_us, medians) |"
-echo "| 64 MiB not-found scan / read() floor | <= 1.25 | $scan x | $(verdict "$scan" 1.25 '<=') (median wall time) |"
-echo "| batch of 1 M lines / Node Intl (ICU), lines a second | >= 10 | $batch x | $(verdict "$batch" 10 '>=') (median wall time) |"
-echo "| horone-convert 2010 / bare process | <= 2 | $single x | $(verdict "$single" 2 '<=') (median wall time; CPU time $single_cpu x) |"
+echo "| figure | measured | |"
+echo "|:---|---:|:---|"
+echo "| Convert, ten not-found rows / ten reads of db/db2 | $convert x | $convert_us, medians |"
+echo "| 64 MiB not-found scan / read() floor | $scan x | median wall time |"
+echo "| batch of 1 M lines / Node Intl (ICU), lines a second | $batch x | median wall time |"
+echo "| horone-convert 2010 / bare process | $single x | median wall time; CPU time $single_cpu x |"
