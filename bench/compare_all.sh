@@ -11,7 +11,8 @@
 #     (and vs the same with one line of Japanese text, which loads the fonts).
 #     HORONE_BEFORE=PROGRAM adds another build of the window (an older one)
 #     to the same run, side by side.
-# The bounds these figures are judged by, and why: docs/benchmarks-convert.md.
+# The bounds these figures are judged by, and why: docs/benchmarks-convert.md
+# (the rows, the window, the fast paths) and docs/batch.md (the batches).
 # The results file is written whole at the end (nothing in it is kept).
 # Needs hyperfine, python3, node, xvfb-run and xdotool; the window build for
 # 5 (HORONE_NO_WINDOW=1 leaves it out). Usage: bench/compare_all.sh [build dir]
@@ -70,7 +71,7 @@ awk -F, -v floor="$floor" '{ gsub(/"/, "", $1); printf "    %-45s %9.1f us  %.2f
   "$tmp/convert.csv" >> "$out"
 awk -F, -v floor="$floor" '/shipped_dates/ { printf "    ten date rows: %.2f ms, %.2f x ten reads of db/db2\n", $4 / 1000, $4 / floor }' \
   "$tmp/convert.csv" >> "$out"
-awk -F, -v floor="$floor" '/shipped_old_dates/ { printf "    ten date rows before 1873: %.2f ms (bound 2 ms), %.2f x ten reads of db/db2 (bound 2 x)\n", $4 / 1000, $4 / floor }' \
+awk -F, -v floor="$floor" '/shipped_old_dates/ { printf "    ten date rows before 1873: %.2f ms, %.2f x ten reads of db/db2\n", $4 / 1000, $4 / floor }' \
   "$tmp/convert.csv" >> "$out"
 
 if [ "${HORONE_NO_WINDOW:-0}" = 1 ]; then

@@ -8,7 +8,8 @@
 #     read()s it;
 #  3. a batch of one million lines against ICU (Node's Intl), lines a second;
 #  4. a single conversion against a process that only starts and exits.
-# The bounds, and why, are in docs/benchmarks.md.
+# It prints no bounds: those of 1 stand in docs/benchmarks-convert.md, those
+# of 2 to 4 in docs/batch.md, each with why.
 # Needs hyperfine, python3 and node. Usage: bench/goals.sh [build dir]
 set -eu
 cd "$(dirname "$0")/.."

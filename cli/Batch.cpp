@@ -56,12 +56,12 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     std::string era;
     cp932_.Decode(tables_.UnknownEra(), era);
     Error(0, 0, "%s:%d: era %s is not an era of the tables; its dates are answered エラー",
-        tables_.EraDaysPath().c_str(), tables_.UnknownEraLine(), era.c_str());
+          tables_.EraDaysPath().c_str(), tables_.UnknownEraLine(), era.c_str());
   }
   if (!monthTableSaid_ && !tables_.MonthTableProblem().empty()) {
     monthTableSaid_ = true;
     Error(0, 0, "cannot read %s: %s; dates before 1873 are answered エラー",
-        tables_.MonthTablePath().c_str(), tables_.MonthTableProblem().c_str());
+          tables_.MonthTablePath().c_str(), tables_.MonthTableProblem().c_str());
   }
   // A date, year-month or fiscal year answered whole with --dates.
   const bool whole = datesWhole_ && outcome.status == lsFound && reading.form != rfYear;

@@ -36,7 +36,10 @@ for scale in 1 2; do
   about=\$(window 'バージョン情報')
   shot about-\${scale}00
   xdotool key Return; sleep 0.5
-  xdotool mousemove --window "\$main" \$((342 * scale)) \$((409 * scale)) click 1
+  # The buttons are reached from the keyboard, wherever the fields' widths
+  # put them: row 1 has the focus, ten tabs reach 変換 and eleven リセット.
+  xdotool windowactivate --sync "\$main" || true
+  xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
   window '^確認\$' >/dev/null
   shot reset-\${scale}00
   xdotool key Escape; sleep 0.3
@@ -46,9 +49,9 @@ for scale in 1 2; do
   "$program" & app=\$!
   main=\$(window '^ホロネ\$')
   sleep 0.5
-  xdotool mousemove --window "\$main" \$((122 * scale)) \$((140 * scale)) click 1
-  sleep 0.3; xdotool type 2010
-  xdotool mousemove --window "\$main" \$((257 * scale)) \$((409 * scale)) click 1
+  xdotool windowactivate --sync "\$main" || true
+  xdotool type 2010
+  xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
   window '^エラー' >/dev/null
   shot missing-\${scale}00
   kill \$app; wait \$app 2>/dev/null || true

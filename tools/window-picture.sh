@@ -8,7 +8,7 @@ program=$(realpath "$1")
 out=$(realpath -m "${2:-docs/images/window.png}")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-printf '2010\n２０１０\n平成22\nH元年\n1989年1月7日\n2019/4/30\nR7.4.1\n二〇一〇年\n令和7年度\nx\n' \
+printf '2010\n２０１０\n平成22\nH元年\n1989年1月7日\n平成二十二年四月一日\n元禄15年12月14日\n天保14年閏9月朔日\n令和7年度\nx\n' \
   > "$tmp/rows.txt"
 cat > "$tmp/inner.sh" <<EOS
 #!/bin/sh

@@ -1,6 +1,6 @@
 // The text target: bytes on horone-convert's standard input, answered by
 // its batch (TBatch, as the program runs it) and as the window does for the
-// same texts (EncodeCp932, ConvertRow, DecodeCp932).
+// same texts (EncodeCp932, RowFor, DecodeCp932).
 //
 // Input layout:
 //   byte 0   bits 0-3: read block size (0: the whole input at once, else
