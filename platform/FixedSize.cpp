@@ -5,8 +5,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "Platform.h"
-
 namespace {
 
 // The window states a window of fixed size does not take.
@@ -14,7 +12,8 @@ constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScree
 
 }  // namespace
 
-TFixedSize::TFixedSize(QWidget* window) : QObject(window), window_(window) {
+TFixedSize::TFixedSize(QWidget* window, bool freeWhenMaximised)
+    : QObject(window), window_(window), freeWhenMaximised_(freeWhenMaximised) {
   window->installEventFilter(this);
 }
 
@@ -45,7 +44,7 @@ bool TFixedSize::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFixedSize::Free(Qt::WindowStates states) {
-  if (freed_ || !(states & kEnlarged) || !IsWayland()) return;
+  if (freed_ || !(states & kEnlarged) || !freeWhenMaximised_) return;
   freed_ = true;
   QLayout* layout = window_->layout();
   layoutFixed_ = layout && layout->sizeConstraint() == QLayout::SetFixedSize;

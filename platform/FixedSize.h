@@ -10,10 +10,10 @@ class QWidget;
 // that size: whatever maximises it, it is restored. A Wayland compositor
 // ends the connection when a maximised surface keeps another size, so
 // there the size is freed before the maximised size arrives and fixed again
-// once the window is back.
+// once the window is back (freeWhenMaximised).
 class TFixedSize : public QObject {
  public:
-  explicit TFixedSize(QWidget* window);
+  TFixedSize(QWidget* window, bool freeWhenMaximised);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,4 +26,5 @@ class TFixedSize : public QObject {
   QPointer<QWindow> watched_;  // the native window whose states are followed
   bool freed_ = false;
   bool layoutFixed_ = false;  // freed from a layout's SetFixedSize
+  bool freeWhenMaximised_;
 };

@@ -9,5 +9,5 @@ bool IsWayland() { return QGuiApplication::platformName().startsWith(u"wayland")
 
 void FrameWindow(QWidget* window, bool fixedSize) {
   if (IsWayland()) new TTitleBar(window);
-  if (fixedSize) new TFixedSize(window);
+  if (fixedSize) new TFixedSize(window, IsWayland());
 }
