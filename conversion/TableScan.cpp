@@ -270,21 +270,25 @@ std::size_t DecideIn(std::string_view pieces, std::size_t from, std::size_t to,
 void ScanTextFor(TTableText& text, TScanKey* keys, std::size_t count) {
   constexpr std::size_t kMostKeys = 8;
   count = std::min(count, kMostKeys);
-  const std::string_view sample = text.Sample();
   TNeedleSearch needles[kMostKeys];
-  for (std::size_t k = 0; k < count; ++k) {
-    needles[k] = TNeedleSearch(keys[k].yearText);
-    needles[k].Learn(sample);
-  }
+  needles[0] = TNeedleSearch(keys[0].yearText);
+  needles[0].Learn(text.Sample());
+  bool learnt = false;  // the other keys' needles
   std::string_view pieces;
   while (text.NextPieces(pieces)) {
-    // A piece never spans two runs: the first key's piece ends this run's
-    // search for the others.
-    const std::size_t end = DecideIn(pieces, 0, pieces.size(), needles[0], keys[0]);
-    const std::size_t to = keys[0].decided ? end : pieces.size();
-    for (std::size_t k = 1; k < count; ++k)
-      if (!keys[k].decided) DecideIn(pieces, 0, to, needles[k], keys[k]);
+    DecideIn(pieces, 0, pieces.size(), needles[0], keys[0]);
+    // A run where keys[0] is decided is left to it (a key found early
+    // costs no more than alone); each other key is decided in the runs
+    // before, whole, or not at all.
     if (keys[0].decided) return;
+    for (std::size_t k = 1; k < count; ++k) {
+      if (!learnt) {
+        needles[k] = TNeedleSearch(keys[k].yearText);
+        needles[k].Learn(pieces.substr(0, std::size_t{1} << 16));
+      }
+      if (!keys[k].decided) DecideIn(pieces, 0, pieces.size(), needles[k], keys[k]);
+    }
+    learnt = true;
   }
   for (std::size_t k = 0; k < count; ++k)
     if (!keys[k].decided) {

@@ -152,8 +152,9 @@ struct TScanKey {
 
 // Scans the text once for keys[0] and the other keys: keys[0] is decided as
 // ScanText decides it, and the scan ends there; each other key is decided,
-// as ScanText would decide it, where its first equal token comes before
-// the end of the piece that decided keys[0] (or where the data ends).
+// as ScanText would decide it, where its first equal token lies in a block
+// read before the one that decided keys[0] (or where the data ends), and
+// left undecided otherwise.
 void ScanTextFor(TTableText& text, TScanKey* keys, std::size_t count);
 
 // Scans the bytes for the year text in one pass: the first equal token in

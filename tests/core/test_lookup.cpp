@@ -207,7 +207,8 @@ TEST(ScanTextFor, AnswersEachKeyAsItsOwnScan) {
   for (int i = 0; blocks.size() < (std::size_t{1} << 20); ++i)
     blocks += "k" + std::to_string(i % 70000) + ",v" + std::to_string(i) + "\r\n";
   tables.push_back(blocks);
-  for (const char* key : {"k0", "k69999", "k40000", "v99999", "k-1"}) keys.push_back(key);
+  for (const char* key : {"k0", "k69999", "k40000", "k4", "k400", "v99999", "k-1", "20"})
+    keys.push_back(key);  // some the start of others
   keys.push_back("H22");
   for (const std::string& table : tables)
     for (std::size_t first = 0; first < keys.size(); ++first) {
