@@ -267,9 +267,10 @@ std::size_t DecideIn(std::string_view pieces, std::size_t from, std::size_t to,
 
 }  // namespace
 
-void ScanTextFor(TTableText& text, TScanKey* keys, std::size_t count) {
+std::size_t ScanTextFor(TTableText& text, TScanKey* keys, std::size_t room,
+                        const std::function<std::size_t(TScanKey*, std::size_t)>& others) {
   constexpr std::size_t kMostKeys = 8;
-  count = std::min(count, kMostKeys);
+  std::size_t count = 1;
   TNeedleSearch needles[kMostKeys];
   needles[0] = TNeedleSearch(keys[0].yearText);
   needles[0].Learn(text.Sample());
@@ -280,7 +281,8 @@ void ScanTextFor(TTableText& text, TScanKey* keys, std::size_t count) {
     // A run where keys[0] is decided is left to it (a key found early
     // costs no more than alone); each other key is decided in the runs
     // before, whole, or not at all.
-    if (keys[0].decided) return;
+    if (keys[0].decided) return count;
+    if (!learnt) count = 1 + others(keys + 1, std::min(room, kMostKeys) - 1);
     for (std::size_t k = 1; k < count; ++k) {
       if (!learnt) {
         needles[k] = TNeedleSearch(keys[k].yearText);
@@ -295,6 +297,7 @@ void ScanTextFor(TTableText& text, TScanKey* keys, std::size_t count) {
       keys[k].decided = true;
       keys[k].status = lsNotFound;
     }
+  return count;
 }
 
 }  // namespace horone

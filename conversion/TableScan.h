@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -154,8 +155,11 @@ struct TScanKey {
 // ScanText decides it, and the scan ends there; each other key is decided,
 // as ScanText would decide it, where its first equal token lies in a block
 // read before the one that decided keys[0] (or where the data ends), and
-// left undecided otherwise.
-void ScanTextFor(TTableText& text, TScanKey* keys, std::size_t count);
+// left undecided otherwise. The other keys are asked for once, when the
+// first block does not decide keys[0]: `others` writes up to `room` of
+// them from keys + 1 on and returns how many. Returns the keys scanned for.
+std::size_t ScanTextFor(TTableText& text, TScanKey* keys, std::size_t room,
+                        const std::function<std::size_t(TScanKey*, std::size_t)>& others);
 
 // Scans the bytes for the year text in one pass: the first equal token in
 // file order decides. A year text no token can equal is never found, and

@@ -58,7 +58,7 @@ TTables::TTables(std::string_view root, TTableRead read) : read_{read, read} {
 TLookupStatus TTables::Lookup(std::string_view yearText, TResultText& result) {
   const TTable table = SelectTable(yearText);
   if (read_[At(table)] == trHeld) return FindHeld(table, yearText, result);
-  return rowKeyCount_ == 0 ? Scan(table, yearText, result) : ScanForRow(table, yearText, result);
+  return inRow_ ? ScanForRow(table, yearText, result) : Scan(table, yearText, result);
 }
 
 void TTables::ExpectKeys(std::string_view text) {
@@ -107,17 +107,26 @@ TLookupStatus TTables::ScanForRow(TTable table, std::string_view yearText, TResu
   TScanKey keys[1 + kMostRowKeys];
   std::size_t of[1 + kMostRowKeys];  // each key's row key
   keys[0].yearText = yearText;
-  std::size_t count = 1;
-  for (std::size_t i = 0; i < rowKeyCount_; ++i)
-    if (!rowKeys_[i].decided && static_cast<int>(i) != asked &&
-        SelectTable(rowKeys_[i].text) == table) {
-      keys[count].yearText = rowKeys_[i].text;
-      of[count++] = i;
-    }
   TFileSource source =
       read_[At(table)] == trAfresh ? TFileSource(file.fd()) : TFileSource(file);
   TTableText text(source, file.Size());
-  ScanTextFor(text, keys, count);
+  // The row's keys are worked out only for a scan that reads past its
+  // first block (a text found early costs what it did alone).
+  const std::size_t count =
+      ScanTextFor(text, keys, 1 + kMostRowKeys, [&](TScanKey* more, std::size_t room) {
+        if (!keysExpected_) {
+          keysExpected_ = true;
+          ExpectKeys(rowText_);
+        }
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < rowKeyCount_ && n < room; ++i)
+          if (!rowKeys_[i].decided && rowKeys_[i].text != yearText &&
+              SelectTable(rowKeys_[i].text) == table) {
+            more[n].yearText = rowKeys_[i].text;
+            of[1 + n++] = i;
+          }
+        return n;
+      });
   if (source.Error() != 0) {
     error_ = source.Error();
   } else {
@@ -225,7 +234,9 @@ const TMonthTable* TTables::MonthTable() {
 TRowOutcome TTables::RowFor(std::string_view text, TReading* reading) {
   error_ = 0;
   rowKeyCount_ = 0;
-  if (read_[0] != trHeld || read_[1] != trHeld) ExpectKeys(text);
+  inRow_ = read_[0] != trHeld || read_[1] != trHeld;
+  keysExpected_ = false;
+  rowText_ = text;
   TResultText result;
   TLookupStatus status = Lookup(text, result);
   if (status == lsNotFound && error_ == 0 && !text.empty()) {
@@ -240,6 +251,7 @@ TRowOutcome TTables::RowFor(std::string_view text, TReading* reading) {
     if (error_ != 0 && status != lsTableMissing) status = lsNotFound;
   }
   rowKeyCount_ = 0;
+  inRow_ = false;
   return RowOutcome(text, status, result);
 }
 

@@ -116,6 +116,9 @@ class TTables {
   static constexpr std::size_t kMostRowKeys = 4;
   TRowKey rowKeys_[kMostRowKeys];
   std::size_t rowKeyCount_ = 0;
+  bool inRow_ = false;         // a row's lookups, its keys looked for with them
+  bool keysExpected_ = false;  // ExpectKeys has run for the row
+  std::string_view rowText_;
   std::string eraDaysPath_;
   TEraDays eraDays_;
   enum TDays { edUnread, edRead, edUnusable } eraDaysState_ = edUnread;

@@ -213,13 +213,18 @@ TEST(ScanTextFor, AnswersEachKeyAsItsOwnScan) {
   for (const std::string& table : tables)
     for (std::size_t first = 0; first < keys.size(); ++first) {
       std::vector<TScanKey> scan(1 + 4);
-      for (std::size_t k = 0; k < scan.size(); ++k)
-        scan[k].yearText = keys[(first + k * 7) % keys.size()];
+      scan[0].yearText = keys[first];
       TMemorySource source(table);
       TTableText text(source, table.size());
-      ScanTextFor(text, scan.data(), scan.size());
+      const std::size_t count = ScanTextFor(
+          text, scan.data(), scan.size(), [&](TScanKey* more, std::size_t room) {
+            for (std::size_t k = 0; k < room; ++k)
+              more[k].yearText = keys[(first + (k + 1) * 7) % keys.size()];
+            return room;
+          });
       ASSERT_TRUE(scan[0].decided);
-      for (const TScanKey& key : scan) {
+      for (std::size_t k = 0; k < count; ++k) {
+        const TScanKey& key = scan[k];
         if (!key.decided) continue;
         TMemorySource alone(table);
         TResultText want;
