@@ -17,6 +17,7 @@ class TNeedleSearch {
  public:
   // The needle must be non-empty and stay valid while the search is used.
   explicit TNeedleSearch(std::string_view needle) : needle_(needle) {}
+  TNeedleSearch() = default;  // to be assigned one with a needle
   // Picks the bytes of the needle that occur least often in the sample.
   void Learn(std::string_view sample);
   // Index of the first occurrence in p[0, n), or n when there is none.

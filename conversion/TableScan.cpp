@@ -177,6 +177,16 @@ bool TTableText::NextPiece(std::string_view& piece, const TNeedleSearch* needle)
   }
 }
 
+bool TTableText::NextPieces(std::string_view& pieces) {
+  while (pos_ == end_) {
+    if (ended_) return false;
+    Refill();
+  }
+  pieces = std::string_view(buf_ + pos_, end_ - pos_);
+  pos_ = end_;
+  return true;
+}
+
 bool CutAfterDigits(std::string_view value, TResultText& result) {
   const auto digit = std::find_if(value.begin(), value.end(), IsDigit);
   if (digit == value.end()) return false;
@@ -221,6 +231,73 @@ TLookupStatus ScanText(TTableText& text, std::string_view yearText, TResultText&
       return found ? lsFound : lsNotFound;
   }
   return lsNotFound;
+}
+
+namespace {
+
+// Decides the key in pieces[from, to), from being a piece's start: its
+// first equal token there, as ScanText reads the pieces. Returns the end
+// of the piece that decided it, or 0 when none did.
+std::size_t DecideIn(std::string_view pieces, std::size_t from, std::size_t to,
+                     const TNeedleSearch& needle, TScanKey& key) {
+  const char* const buf = pieces.data();
+  while (from < to) {
+    const std::size_t at = from + needle.Find(buf + from, to - from);
+    if (at == to) return 0;
+    const std::size_t start = PieceStart(buf, from, at);
+    const std::size_t limit = std::min(start + kMaxPieceBytes, pieces.size());
+    const void* lf = std::memchr(buf + start, '\n', limit - start);
+    from = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
+    std::string_view piece(buf + start, from - start);
+    if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
+      piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
+    bool found = false;
+    if (ForEachToken(piece, [&](std::string_view token, std::string_view value) {
+          if (token != key.yearText) return false;
+          found = ResultOf(value, key.result);
+          return true;
+        })) {
+      key.decided = true;
+      key.status = found ? lsFound : lsNotFound;
+      return from;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::size_t ScanTextFor(TTableText& text, TScanKey* keys, std::size_t room,
+                        const std::function<std::size_t(TScanKey*, std::size_t)>& others) {
+  constexpr std::size_t kMostKeys = 8;
+  std::size_t count = 1;
+  TNeedleSearch needles[kMostKeys];
+  needles[0] = TNeedleSearch(keys[0].yearText);
+  needles[0].Learn(text.Sample());
+  bool learnt = false;  // the other keys' needles
+  std::string_view pieces;
+  while (text.NextPieces(pieces)) {
+    DecideIn(pieces, 0, pieces.size(), needles[0], keys[0]);
+    // A run where keys[0] is decided is left to it (a key found early
+    // costs no more than alone); each other key is decided in the runs
+    // before, whole, or not at all.
+    if (keys[0].decided) return count;
+    if (!learnt) count = 1 + others(keys + 1, std::min(room, kMostKeys) - 1);
+    for (std::size_t k = 1; k < count; ++k) {
+      if (!learnt) {
+        needles[k] = TNeedleSearch(keys[k].yearText);
+        needles[k].Learn(pieces.substr(0, std::size_t{1} << 16));
+      }
+      if (!keys[k].decided) DecideIn(pieces, 0, pieces.size(), needles[k], keys[k]);
+    }
+    learnt = true;
+  }
+  for (std::size_t k = 0; k < count; ++k)
+    if (!keys[k].decided) {
+      keys[k].decided = true;
+      keys[k].status = lsNotFound;
+    }
+  return count;
 }
 
 }  // namespace horone

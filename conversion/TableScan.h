@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -85,6 +86,9 @@ class TTableText {
   bool NextPiece(std::string_view& piece, const TNeedleSearch* needle = nullptr);
   // For a needle search: a sample of the table's first bytes.
   std::string_view Sample();
+  // The next run of whole pieces held, in file order, valid until the next
+  // call; false at the end of the data. Not mixed with NextPiece.
+  bool NextPieces(std::string_view& pieces);
 
  private:
   void Refill();
@@ -138,6 +142,24 @@ bool CanEqualToken(std::string_view yearText);
 // Scans the text for the year text: the first equal token in file order
 // decides. The year text must be one that CanEqualToken accepts.
 TLookupStatus ScanText(TTableText& text, std::string_view yearText, TResultText& result);
+
+// One year text of a scan for several, and its answer once decided.
+struct TScanKey {
+  std::string_view yearText;  // one CanEqualToken accepts
+  bool decided = false;
+  TLookupStatus status = lsNotFound;
+  TResultText result;
+};
+
+// Scans the text once for keys[0] and the other keys: keys[0] is decided as
+// ScanText decides it, and the scan ends there; each other key is decided,
+// as ScanText would decide it, where its first equal token lies in a block
+// read before the one that decided keys[0] (or where the data ends), and
+// left undecided otherwise. The other keys are asked for once, when the
+// first block does not decide keys[0]: `others` writes up to `room` of
+// them from keys + 1 on and returns how many. Returns the keys scanned for.
+std::size_t ScanTextFor(TTableText& text, TScanKey* keys, std::size_t room,
+                        const std::function<std::size_t(TScanKey*, std::size_t)>& others);
 
 // Scans the bytes for the year text in one pass: the first equal token in
 // file order decides. A year text no token can equal is never found, and

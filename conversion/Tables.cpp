@@ -57,8 +57,90 @@ TTables::TTables(std::string_view root, TTableRead read) : read_{read, read} {
 
 TLookupStatus TTables::Lookup(std::string_view yearText, TResultText& result) {
   const TTable table = SelectTable(yearText);
-  return read_[At(table)] == trHeld ? FindHeld(table, yearText, result)
-                                    : Scan(table, yearText, result);
+  if (read_[At(table)] == trHeld) return FindHeld(table, yearText, result);
+  return inRow_ ? ScanForRow(table, yearText, result) : Scan(table, yearText, result);
+}
+
+void TTables::ExpectKeys(std::string_view text) {
+  TParsedText parsed;
+  if (!ParseYearText(text, parsed)) return;
+  const auto expect = [&](std::string_view key) {
+    if (key == text || !CanEqualToken(key) || read_[At(SelectTable(key))] == trHeld) return;
+    for (std::size_t i = 0; i < rowKeyCount_; ++i)
+      if (rowKeys_[i].text == key) return;
+    if (rowKeyCount_ == kMostRowKeys) return;
+    TRowKey& row = rowKeys_[rowKeyCount_++];
+    row.text.assign(key);
+    row.decided = false;
+  };
+  // As the reader asks: the year part of a date, year-month or fiscal year;
+  // for a plain year the text without blanks and dots, without 年, then the
+  // Western year in digits; the era year with its count in ASCII digits.
+  if (parsed.form == rfYear) {
+    expect(parsed.whole.view());
+    expect(parsed.yearPart.view());
+  } else if (parsed.western == 0) {
+    expect(parsed.yearPart.view());
+  }
+  if (parsed.western != 0) expect(std::to_string(parsed.western));
+  if (parsed.eraCount > 0) {
+    std::string eraYear(parsed.eraName.view());
+    eraYear += std::to_string(parsed.eraCount);
+    expect(eraYear);
+  }
+}
+
+TLookupStatus TTables::ScanForRow(TTable table, std::string_view yearText, TResultText& result) {
+  int asked = -1;  // the row key asked for, when it is one
+  for (std::size_t i = 0; i < rowKeyCount_; ++i) {
+    if (rowKeys_[i].text != yearText) continue;
+    if (!rowKeys_[i].decided) {
+      asked = static_cast<int>(i);
+      break;
+    }
+    if (rowKeys_[i].status == lsFound) result = rowKeys_[i].result;
+    return rowKeys_[i].status;
+  }
+  if (!CanEqualToken(yearText)) return Scan(table, yearText, result);
+  const TTableFile file(paths_[At(table)]);
+  if (!file.IsOpen()) return lsTableMissing;
+  TScanKey keys[1 + kMostRowKeys];
+  std::size_t of[1 + kMostRowKeys];  // each key's row key
+  keys[0].yearText = yearText;
+  TFileSource source =
+      read_[At(table)] == trAfresh ? TFileSource(file.fd()) : TFileSource(file);
+  TTableText text(source, file.Size());
+  // The row's keys are worked out only for a scan that reads past its
+  // first block (a text found early costs what it did alone).
+  const std::size_t count =
+      ScanTextFor(text, keys, 1 + kMostRowKeys, [&](TScanKey* more, std::size_t room) {
+        if (!keysExpected_) {
+          keysExpected_ = true;
+          ExpectKeys(rowText_);
+        }
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < rowKeyCount_ && n < room; ++i)
+          if (!rowKeys_[i].decided && rowKeys_[i].text != yearText &&
+              SelectTable(rowKeys_[i].text) == table) {
+            more[n].yearText = rowKeys_[i].text;
+            of[1 + n++] = i;
+          }
+        return n;
+      });
+  if (source.Error() != 0) {
+    error_ = source.Error();
+  } else {
+    if (asked >= 0) of[0] = static_cast<std::size_t>(asked);
+    for (std::size_t k = asked >= 0 ? 0 : 1; k < count; ++k) {
+      if (!keys[k].decided) continue;
+      TRowKey& key = rowKeys_[of[k]];
+      key.decided = true;
+      key.status = keys[k].status;
+      key.result = keys[k].result;
+    }
+  }
+  if (keys[0].status == lsFound) result = keys[0].result;
+  return keys[0].status;
 }
 
 TLookupStatus TTables::Scan(TTable table, std::string_view yearText, TResultText& result) {
@@ -151,6 +233,10 @@ const TMonthTable* TTables::MonthTable() {
 
 TRowOutcome TTables::RowFor(std::string_view text, TReading* reading) {
   error_ = 0;
+  rowKeyCount_ = 0;
+  inRow_ = read_[0] != trHeld || read_[1] != trHeld;
+  keysExpected_ = false;
+  rowText_ = text;
   TResultText result;
   TLookupStatus status = Lookup(text, result);
   if (status == lsNotFound && error_ == 0 && !text.empty()) {
@@ -164,6 +250,8 @@ TRowOutcome TTables::RowFor(std::string_view text, TReading* reading) {
     if (status == lsFound) result = read.year;
     if (error_ != 0 && status != lsTableMissing) status = lsNotFound;
   }
+  rowKeyCount_ = 0;
+  inRow_ = false;
   return RowOutcome(text, status, result);
 }
 

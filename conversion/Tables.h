@@ -92,12 +92,33 @@ class TTables {
   static int At(TTable table) { return static_cast<int>(table); }
   TLookupStatus Scan(TTable table, std::string_view yearText, TResultText& result);
   TLookupStatus FindHeld(TTable table, std::string_view yearText, TResultText& result);
+  // The keys the reader will look up for the row's text (its parse needs
+  // no tables), as far as the text alone tells them.
+  void ExpectKeys(std::string_view text);
+  // A lookup within a row: the answer of a scan made earlier in the row,
+  // or one scan of the table for the text and the row's keys not yet
+  // answered there.
+  TLookupStatus ScanForRow(TTable table, std::string_view yearText, TResultText& result);
 
   std::string paths_[2];
   TTableRead read_[2];
   TTableSnapshot held_[2];
   enum THeld { hdUnread, hdRead, hdMissing } heldState_[2] = {hdUnread, hdUnread};
   int error_ = 0;
+  // A row's keys and, once a scan of this row has seen them, their answers:
+  // those a lookup of each alone would give.
+  struct TRowKey {
+    std::string text;
+    bool decided = false;
+    TLookupStatus status = lsNotFound;
+    TResultText result;
+  };
+  static constexpr std::size_t kMostRowKeys = 4;
+  TRowKey rowKeys_[kMostRowKeys];
+  std::size_t rowKeyCount_ = 0;
+  bool inRow_ = false;         // a row's lookups, its keys looked for with them
+  bool keysExpected_ = false;  // ExpectKeys has run for the row
+  std::string_view rowText_;
   std::string eraDaysPath_;
   TEraDays eraDays_;
   enum TDays { edUnread, edRead, edUnusable } eraDaysState_ = edUnread;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TableDir.h"
+#include "TableScan.h"
 #include "Tables.h"
 
 namespace horone {
@@ -112,9 +114,7 @@ TEST_P(LookupYearTable, ScansAsTextModeLines) {
 
 const std::string kPad(kMaxPieceBytes, 'A');
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, LookupYearTable,
-    ::testing::Values(
+const LookupCase kLookupCases[] = {
         LookupCase{"Found", "2009,H21\n2010," + kHeisei + "22\n", "2010", lsFound, kHeisei + "22"},
         LookupCase{"WideDigits", kWide2010 + "," + kHeisei + "22\n", kWide2010, lsFound,
                    kHeisei + "22"},
@@ -165,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "H1"},
         LookupCase{"NulInFirstPieceOnly",
                    std::string(kPad.size(), '\0') + "2010,H22\n", "2010", lsFound, "H22"},
-        LookupCase{"LfKeyNeverMatchesNextLine", "2010\n,H22\n", "2010", lsNotFound, ""}),
+        LookupCase{"LfKeyNeverMatchesNextLine", "2010\n,H22\n", "2010", lsNotFound, ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LookupYearTable, ::testing::ValuesIn(kLookupCases),
     [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
 
 // Keys placed around the read-ahead block boundaries.
@@ -189,6 +192,49 @@ TEST(LookupYear, FindsKeysAcrossBlocks) {
   EXPECT_EQ(LookupYear("k-1", r, dir.root()), lsNotFound);
   EXPECT_EQ(LookupYear(std::string(kMaxPieceBytes, 'z').substr(0, 19), r, dir.root()),
             lsNotFound);
+}
+
+// A scan for several year texts at once answers each as a scan for it
+// alone does, over every table above and one of several blocks, whichever
+// text the scan is made for.
+TEST(ScanTextFor, AnswersEachKeyAsItsOwnScan) {
+  std::vector<std::string> tables, keys;
+  for (const LookupCase& c : kLookupCases) {
+    tables.push_back(c.table);
+    if (CanEqualToken(c.year)) keys.push_back(c.year);
+  }
+  std::string blocks;
+  for (int i = 0; blocks.size() < (std::size_t{1} << 20); ++i)
+    blocks += "k" + std::to_string(i % 70000) + ",v" + std::to_string(i) + "\r\n";
+  tables.push_back(blocks);
+  for (const char* key : {"k0", "k69999", "k40000", "k4", "k400", "v99999", "k-1", "20"})
+    keys.push_back(key);  // some the start of others
+  keys.push_back("H22");
+  for (const std::string& table : tables)
+    for (std::size_t first = 0; first < keys.size(); ++first) {
+      std::vector<TScanKey> scan(1 + 4);
+      scan[0].yearText = keys[first];
+      TMemorySource source(table);
+      TTableText text(source, table.size());
+      const std::size_t count = ScanTextFor(
+          text, scan.data(), scan.size(), [&](TScanKey* more, std::size_t room) {
+            for (std::size_t k = 0; k < room; ++k)
+              more[k].yearText = keys[(first + (k + 1) * 7) % keys.size()];
+            return room;
+          });
+      ASSERT_TRUE(scan[0].decided);
+      for (std::size_t k = 0; k < count; ++k) {
+        const TScanKey& key = scan[k];
+        if (!key.decided) continue;
+        TMemorySource alone(table);
+        TResultText want;
+        const std::string what = std::string(key.yearText) + " in " + table.substr(0, 40);
+        ASSERT_EQ(key.status, ScanTable(alone, table.size(), key.yearText, want)) << what;
+        if (key.status == lsFound) {
+          EXPECT_EQ(key.result.view(), want.view()) << what;
+        }
+      }
+    }
 }
 
 TEST(LookupYear, CrLfAcrossBlocksMatchesLf) {

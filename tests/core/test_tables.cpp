@@ -76,5 +76,26 @@ TEST(TableRead, EveryWayAnswersAlike) {
   }
 }
 
+// A row whose text is read past the table's first block: the reader's keys,
+// sought in that same scan, answer as their own lookups do (first match).
+TEST(TableRead, ReaderKeysOfARowAnswerAsTheirOwnLookups) {
+  std::string db2;
+  for (int i = 0; db2.size() < (std::size_t{1} << 18); ++i)
+    db2 += "X" + std::to_string(i) + "," + std::to_string(i % 1000) + "\n";
+  db2 += "H22,2010\nH22,1999\nH23,\nH23,2011\n";
+  TTableDir dir;
+  dir.Write("db1", "2010,H22\n");
+  dir.Write("db2", db2);
+  for (const TTableRead read : {trAfresh, trInPlace, trHeld}) {
+    TTables tables(dir.root(), read);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(tables.RowFor("H 22").text.view(), "2010") << read;
+      EXPECT_EQ(tables.RowFor("H 23").text.view(), kErrorMark) << read;  // no digit: stops
+      EXPECT_EQ(tables.RowFor("X 5").text.view(), "5") << read;
+      EXPECT_EQ(tables.Error(), 0) << read;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace horone
