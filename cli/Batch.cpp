@@ -55,13 +55,13 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     unknownEraSaid_ = true;
     std::string era;
     cp932_.Decode(tables_.UnknownEra(), era);
-    Say(vcNamed, "%s:%d: era %s is not an era of the tables; its dates are answered エラー",
-        tables_.EraDaysPath().c_str(), tables_.UnknownEraLine(), era.c_str());
+    Error(0, 0, "%s:%d: era %s is not an era of the tables; its dates are answered エラー",
+          tables_.EraDaysPath().c_str(), tables_.UnknownEraLine(), era.c_str());
   }
   if (!monthTableSaid_ && !tables_.MonthTableProblem().empty()) {
     monthTableSaid_ = true;
-    Say(vcNamed, "cannot read %s: %s; dates before 1873 are answered エラー",
-        tables_.MonthTablePath().c_str(), tables_.MonthTableProblem().c_str());
+    Error(0, 0, "cannot read %s: %s; dates before 1873 are answered エラー",
+          tables_.MonthTablePath().c_str(), tables_.MonthTableProblem().c_str());
   }
   // A date, year-month or fiscal year answered whole with --dates.
   const bool whole = datesWhole_ && outcome.status == lsFound && reading.form != rfYear;
