@@ -1,6 +1,7 @@
 #include "Reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -68,18 +69,21 @@ struct TSymbols {
   }();
 };
 
-const TSymbols* symbols = nullptr;
-
-TSymbols& MakeSymbols() {
-  static TSymbols made;
+const TSymbols& MakeSymbols() {
+  static const TSymbols made;  // made once, whichever thread comes first
   return made;
 }
 
-// Made at the first use; each use after costs a load.
+// Made at the first use; each use after costs a load (a plain one: every
+// thread stores the same address).
+std::atomic<const TSymbols*> symbols{nullptr};
 inline const TSymbols& Symbols() {
-  if (symbols == nullptr) [[unlikely]]
-    symbols = &MakeSymbols();
-  return *symbols;
+  const TSymbols* s = symbols.load(std::memory_order_acquire);
+  if (s == nullptr) [[unlikely]] {
+    s = &MakeSymbols();
+    symbols.store(s, std::memory_order_release);
+  }
+  return *s;
 }
 
 // ０-９ are 82 4F-82 58; Ａ-Ｚ 82 60-82 79, ａ-ｚ 82 81-82 9A.
@@ -102,7 +106,9 @@ bool IsLatin(TChar c) {
 enum TSeparator { spNone, spSlash, spStop, spHyphen };
 TSeparator SeparatorOf(TChar c) {
   const std::uint8_t k = Symbols().classes[c];
-  return k & TSymbols::kSlash ? spSlash : k & TSymbols::kStop ? spStop : k & TSymbols::kHyphen ? spHyphen : spNone;
+  if (k & TSymbols::kSlash) return spSlash;
+  if (k & TSymbols::kStop) return spStop;
+  return k & TSymbols::kHyphen ? spHyphen : spNone;
 }
 
 // A run of characters of the text.
