@@ -1,7 +1,8 @@
 #!/bin/sh
 # Two builds of horone-convert answer alike: the same bytes on standard
 # output and standard error and the same exit status, on a million mixed
-# year lines, a million date lines with and without --dates, and 300 000
+# year lines, a million date lines and a million dates before 1873, each
+# with and without --dates, and 300 000
 # lines made from the fuzz corpora's bytes (their lines, and lines spliced
 # from two of them at random places). The old program is given each input
 # with the characters the converter now reads as others already replaced
@@ -62,5 +63,7 @@ same() {  # name, input, options...
 same "mixed year lines" "$dir/mixed.txt"
 same "date lines" "$dir/dates.txt"
 same "date lines, --dates" "$dir/dates.txt" --dates
+same "dates before 1873" "$dir/old-dates.txt"
+same "dates before 1873, --dates" "$dir/old-dates.txt" --dates
 same "fuzz corpus lines" "$dir/fuzz.txt"
 exit "$fails"

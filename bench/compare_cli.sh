@@ -12,6 +12,7 @@
 #     a program that only read()s it;
 #  4. one million date lines (both counts, several forms), with and without
 #     --dates, against the one million plain year lines of the same years;
+#     the same for one million dates before 1873;
 #  5. the mixed lines under GNU parallel --pipe --keep-order, -j1 and -j2;
 #  6. peak RSS of ten million mixed lines and of ten million distinct lines.
 # HORONE_BEFORE=PROGRAM adds another build of horone-convert (an older one)
@@ -93,6 +94,13 @@ set -- "$cli -C $src < $dir/dates.txt > $dir/out-dates.txt" \
   "$before -C $src < $dir/date-years.txt > $dir/out-date-years-before.txt" \
   "$before -C $src --dates < $dir/dates.txt > $dir/out-dates-whole-before.txt"
 hyperfine -w 2 -r "$runs" --export-json "$dir/dates.json" --export-markdown "$dir/dates.md" "$@" >&2
+set -- "$cli -C $src < $dir/old-dates.txt > $dir/out-old-dates.txt" \
+  "$cli -C $src < $dir/old-date-years.txt > $dir/out-old-date-years.txt" \
+  "$cli -C $src --dates < $dir/old-dates.txt > $dir/out-old-dates-whole.txt"
+[ -n "$before" ] && set -- "$@" "$before -C $src < $dir/old-dates.txt > $dir/out-old-dates-before.txt" \
+  "$before -C $src < $dir/old-date-years.txt > $dir/out-old-date-years-before.txt" \
+  "$before -C $src --dates < $dir/old-dates.txt > $dir/out-old-dates-whole-before.txt"
+hyperfine -w 2 -r "$runs" --export-json "$dir/old-dates.json" --export-markdown "$dir/old-dates.md" "$@" >&2
 # --pipe through parallel's own pipe; --pipepart, cutting the file in place.
 hyperfine -w 1 -r 3 --export-json "$dir/parallel.json" --export-markdown "$dir/parallel.md" \
   "parallel --will-cite --pipe --keep-order -j1 --block 1M $cli -C $src < $dir/mixed.txt > $dir/out-j1.txt" \
@@ -179,6 +187,16 @@ PY
   cat "$dir/dates.md"
   echo
   stats "$dir/dates.json" | awk '{ m[NR] = $2 } END {
+    printf "    date lines / year lines: %.2f x the lines per second\n", m[2] / m[1]
+    printf "    --dates lines / year lines: %.2f x the lines per second\n", m[2] / m[3]
+    if (NR >= 6) printf "    the build before: date lines / year lines %.2f x, --dates lines / year lines %.2f x\n", m[5] / m[4], m[5] / m[6]
+  }'
+  echo
+  echo '### One million dates before 1873, with and without --dates, against the plain year lines of the same years'
+  echo
+  cat "$dir/old-dates.md"
+  echo
+  stats "$dir/old-dates.json" | awk '{ m[NR] = $2 } END {
     printf "    date lines / year lines: %.2f x the lines per second\n", m[2] / m[1]
     printf "    --dates lines / year lines: %.2f x the lines per second\n", m[2] / m[3]
     if (NR >= 6) printf "    the build before: date lines / year lines %.2f x, --dates lines / year lines %.2f x\n", m[5] / m[4], m[5] / m[6]

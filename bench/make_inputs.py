@@ -5,6 +5,9 @@
   years.txt       a million Western years 1596-2087 (for Node's Intl)
   dates.txt       a million dates 1873-2087 in the forms people write them
   date-years.txt  the year of each date as a plain year line, same count and form
+  old-dates.txt   a million dates 645-1872: era dates of db2's era years
+                  (年月日, 朔日) and Western dates (y/m/d, 年月日)
+  old-date-years.txt  the year of each of them as a plain year line
   big/db/db2      a 64 MiB era-shaped table without the key H2088 (db1 empty)
 Usage: make_inputs.py DB_DIR OUT_DIR [LINES [mixed]]  (mixed: mixed.txt alone)"""
 import os, random, sys
@@ -63,3 +66,30 @@ for i in range(count):
     else: dates.append('%d年%d月' % (y, m)); years.append('%d年' % y)
 write(os.path.join(out, 'dates.txt'), ('\n'.join(dates) + '\n').encode())
 write(os.path.join(out, 'date-years.txt'), ('\n'.join(years) + '\n').encode())
+# Era years of db2 before 1873 written as a name and ASCII digits.
+old_eras = []
+with open(os.path.join(db, 'db2'), 'rb') as f:
+    for line in f.read().split(b'\n'):
+        parts = line.decode('cp932').split(',')
+        if len(parts) < 2 or not parts[1].isdigit() or int(parts[1]) >= 1873: continue
+        key = parts[0]
+        name = key.rstrip('0123456789')
+        if name == key or key[len(name)] == '0' or not name or any(
+                c.isascii() or '\uff10' <= c <= '\uff5a' or c in '一二三四五六七八九十元' for c in name):
+            continue
+        old_eras.append((name, key[len(name):]))
+old_dates, old_years = [], []
+for i in range(count):
+    form = random.randrange(4)
+    m, d = random.randrange(1, 13), random.randrange(1, 29)
+    if form < 2:
+        name, n = random.choice(old_eras)
+        day = '朔日' if form == 1 and d == 1 else '%d日' % d
+        old_dates.append('%s%s年%d月%s' % (name, n, m, day)); old_years.append('%s%s年' % (name, n))
+    else:
+        y = random.randrange(645, 1873)
+        if (y, m) == (1582, 10) and 5 <= d <= 14: d = 15
+        old_dates.append('%d/%d/%d' % (y, m, d) if form == 2 else '%d年%d月%d日' % (y, m, d))
+        old_years.append('%d' % y if form == 2 else '%d年' % y)
+write(os.path.join(out, 'old-dates.txt'), ('\n'.join(old_dates) + '\n').encode())
+write(os.path.join(out, 'old-date-years.txt'), ('\n'.join(old_years) + '\n').encode())

@@ -63,10 +63,17 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     Error(0, 0, "cannot read %s: %s; dates before 1873 are answered エラー",
           tables_.MonthTablePath().c_str(), tables_.MonthTableProblem().c_str());
   }
-  // A date, year-month or fiscal year answered whole with --dates.
-  const bool whole = datesWhole_ && outcome.status == lsFound && reading.form != rfYear;
-  const std::string text = whole ? WholeText(reading)
-                                 : std::string(outcome.shown ? outcome.text.view() : std::string_view());
+  // A date, year-month or fiscal year answered whole with --dates: nearly
+  // every one its own answer, so it is not looked for among those shown.
+  if (datesWhole_ && outcome.status == lsFound && reading.form != rfYear) {
+    wholeText_ = WholeText(reading);
+    cp932_.Decode(wholeText_, line_);
+    line_ += '\n';
+    out_.Write(line_);
+    if (remember_) memo_.Remember(input, line_);
+    return spNone;
+  }
+  const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
   const auto shown = shown_.find(text);
   if (shown != shown_.end()) {
     out_.Write(shown->second);

@@ -53,7 +53,15 @@ class TBatch {
   bool datesWhole_ = false;
   int error_ = 0;               // errno of the failure that stopped the run
   std::string failedTable_;     // the table a read failed on
-  std::unordered_map<std::string, std::string> shown_;  // row text -> its line
+  // Row text -> its line; looked up by a view of the text.
+  struct TTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_map<std::string, std::string, TTextHash, std::equal_to<>> shown_;
+  std::string wholeText_, line_;  // a whole answer and its line, reused
   TAnswerMemo memo_;            // input -> its line, when remember_
   bool remember_ = false;
 };

@@ -1,6 +1,7 @@
 #include "Reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -48,31 +49,53 @@ struct TSymbols {
   std::string nenBytes = EncodeCp932("年"), tsukiBytes = EncodeCp932("月"),
               hiBytes = EncodeCp932("日"), doBytes = EncodeCp932("度"),
               uruBytes = EncodeCp932("閏");
+
+  // What each character is to a number or a date, by its code: the digit
+  // it writes plus one (0 for none), and the flags below.
+  enum : std::uint8_t { kUnit = 0x10, kSlash = 0x20, kStop = 0x40, kHyphen = 0x80 };
+  std::array<std::uint8_t, 0x10000> classes = [this] {
+    std::array<std::uint8_t, 0x10000> c{};
+    for (int d = 0; d < 10; ++d) {
+      c['0' + d] = c[0x824F + d] = static_cast<std::uint8_t>(d + 1);
+      c[kanjiDigits[d]] = static_cast<std::uint8_t>(d + 1);
+    }
+    c[maru] = 1;
+    for (const TChar u : {ten, hundred, thousand, twenty, thirty}) c[u] |= kUnit;
+    c['/'] = c[fullSlash] = kSlash;
+    c['.'] = c[fullStop] = kStop;
+    c['-'] = kHyphen;
+    for (const TChar h : hyphens) c[h] = kHyphen;
+    return c;
+  }();
 };
 
-const TSymbols& Symbols() {
-  static const TSymbols symbols;
-  return symbols;
+const TSymbols& MakeSymbols() {
+  static const TSymbols made;  // made once, whichever thread comes first
+  return made;
+}
+
+// Made at the first use; each use after costs a load (a plain one: every
+// thread stores the same address).
+std::atomic<const TSymbols*> symbols{nullptr};
+inline const TSymbols& Symbols() {
+  const TSymbols* s = symbols.load(std::memory_order_acquire);
+  if (s == nullptr) [[unlikely]] {
+    s = &MakeSymbols();
+    symbols.store(s, std::memory_order_release);
+  }
+  return *s;
 }
 
 // ０-９ are 82 4F-82 58; Ａ-Ｚ 82 60-82 79, ａ-ｚ 82 81-82 9A.
 int AsciiDigit(TChar c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 int WideDigit(TChar c) { return c >= 0x824F && c <= 0x8258 ? c - 0x824F : -1; }
 int KanjiDigit(TChar c) {
-  if (c < 0x8100) return -1;  // a single byte
-  const TSymbols& s = Symbols();
-  if (c == s.maru) return 0;
-  const auto at = std::find(s.kanjiDigits.begin(), s.kanjiDigits.end(), c);
-  return at == s.kanjiDigits.end() ? -1 : static_cast<int>(at - s.kanjiDigits.begin());
+  if (c < 0x8100 || WideDigit(c) >= 0) return -1;  // a single byte, or full width
+  return (Symbols().classes[c] & 0x0F) - 1;
 }
-bool IsUnit(TChar c) {
-  const TSymbols& s = Symbols();
-  return c == s.ten || c == s.hundred || c == s.thousand || c == s.twenty || c == s.thirty;
-}
+bool IsUnit(TChar c) { return Symbols().classes[c] & TSymbols::kUnit; }
 // A character that can stand in a number.
-bool IsNumeral(TChar c) {
-  return AsciiDigit(c) >= 0 || WideDigit(c) >= 0 || KanjiDigit(c) >= 0 || IsUnit(c);
-}
+bool IsNumeral(TChar c) { return Symbols().classes[c] & (0x0F | TSymbols::kUnit); }
 bool IsLatin(TChar c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x8260 && c <= 0x8279) ||
          (c >= 0x8281 && c <= 0x829A);
@@ -82,12 +105,10 @@ bool IsLatin(TChar c) {
 // character.
 enum TSeparator { spNone, spSlash, spStop, spHyphen };
 TSeparator SeparatorOf(TChar c) {
-  if (c < 0x80) return c == '/' ? spSlash : c == '.' ? spStop : c == '-' ? spHyphen : spNone;
-  const TSymbols& s = Symbols();
-  if (c == s.fullSlash) return spSlash;
-  if (c == s.fullStop) return spStop;
-  if (std::find(s.hyphens.begin(), s.hyphens.end(), c) != s.hyphens.end()) return spHyphen;
-  return spNone;
+  const std::uint8_t k = Symbols().classes[c];
+  if (k & TSymbols::kSlash) return spSlash;
+  if (k & TSymbols::kStop) return spStop;
+  return k & TSymbols::kHyphen ? spHyphen : spNone;
 }
 
 // A run of characters of the text.
@@ -670,7 +691,13 @@ std::string WholeText(const TReading& reading) {
 }
 
 bool ParseYearText(std::string_view text, TParsedText& parsed) {
-  parsed = TParsedText{};
+  // Each field afresh, the bytes past each text's length left as they are.
+  parsed.form = rfYear;
+  parsed.whole.length = parsed.yearPart.length = parsed.eraName.length = 0;
+  parsed.western = parsed.eraCount = parsed.month = parsed.day = 0;
+  parsed.leap = false;
+  parsed.dayWord = dwNumber;
+  parsed.weekday = -1;
   if (text.empty() || text.size() > kMaxReadBytes) return false;
   std::array<TChar, kMaxReadBytes> chars;
   TSpan all;
