@@ -74,6 +74,7 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
   int line = 1;
   bool good = true, lineEnded = true;
   TDayNumber lastDay = 0, lastOne = 0, lastNorth = 0;
+  std::vector<std::size_t> north;  // the northern court's lines in eras_
   while (good && text.NextPiece(piece)) {
     // A piece that does not end its line (a NUL in it, or over-long) is no
     // line of this table.
@@ -108,6 +109,14 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
     if (good) {
       era.name = std::string(fields[0]);
       era.north = mark == kNorth;
+      era.countFrom = era.firstDay;
+      era.line = line;
+      for (const std::size_t i : north)
+        if (eras_[i].name == era.name && eras_[i].firstDay < era.firstDay) {
+          era.countFrom = eras_[i].firstDay;
+          era.line = eras_[i].line;
+          break;
+        }
       if (mark == kGregorian) {
         good = gregorianDay_ == 0 && !one_.empty() && one_.back().name == era.name;
         gregorian_ = era.first;
@@ -115,6 +124,7 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
       } else if (era.north) {
         good = era.firstDay > lastNorth;
         lastNorth = era.firstDay;
+        north.push_back(eras_.size());
         eras_.push_back(era);
       } else {
         good = era.firstDay > lastOne;

@@ -48,6 +48,11 @@ class TEraDays {
     TDay first;
     TDayNumber firstDay = 0;
     bool north = false;  // an era of the northern court, 1331-1392
+    // The day its years count from, and that day's line (from 1): its first
+    // day, or a northern court's line of the same name before it (明徳 from
+    // 1390, though the one era only from the reunion day).
+    TDayNumber countFrom = 0;
+    int line = 0;
   };
   // The era days' marks after the day.
   static constexpr std::string_view kNorth = "north", kEnd = "end", kGregorian = "gregorian";

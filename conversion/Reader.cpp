@@ -553,18 +553,7 @@ TLookupStatus ReadOldWesternDay(TDayNumber day, const TParsedText& parsed, const
   if (months == nullptr || !months->DateOf(day, lunar)) return lsNotFound;
   const TEraDays::TEra* era = days.EraOn(day);
   if (era == nullptr || era->name.empty()) return lsNotFound;
-  // Counted from the era's first day: a line of the one count after it is
-  // the reunion day, and the era's first day a northern court's line (明徳
-  // from 1390).
-  TDayNumber firstDay = era->firstDay;
-  for (const TEraDays::TEra& e : days.Eras()) {
-    if (e.firstDay >= firstDay) break;  // oldest first
-    if (e.north && e.name == era->name) {
-      firstDay = e.firstDay;
-      break;
-    }
-  }
-  if (!months->DateOf(firstDay, eraStart)) return lsNotFound;
+  if (!months->DateOf(era->countFrom, eraStart)) return lsNotFound;
   std::string text = era->name;
   text += TDigits(lunar.year - eraStart.year + 1).view();
   if (const TLookupStatus confirmed = ConfirmEraYear(text, lunar.year, *era, tables); confirmed != lsFound)

@@ -1,22 +1,11 @@
 #include "Tables.h"
 
-#include <fstream>
-
 #include "TableFile.h"
 #include "TableScan.h"
 
 namespace horone {
 
 namespace {
-
-// The line (from 1) of the era days whose era is `name`; 0 when none is.
-int LineOf(const std::string& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n)
-    if (line.starts_with(name + ",")) return n;
-  return 0;
-}
 
 constexpr std::string_view kWesternLow = "1596";
 constexpr std::string_view kWesternHigh = "2087";
@@ -214,7 +203,7 @@ bool TTables::EraInTables(const TEraDays::TEra& era) {
   erasChecked_.emplace_back(era.name, held);
   if (!held && unknownEra_.empty()) {
     unknownEra_ = era.name;
-    unknownEraLine_ = LineOf(eraDaysPath_, era.name);
+    unknownEraLine_ = era.line;
   }
   return held;
 }
@@ -234,15 +223,16 @@ const TMonthTable* TTables::MonthTable() {
 TRowOutcome TTables::RowFor(std::string_view text, TReading* reading) {
   error_ = 0;
   rowKeyCount_ = 0;
-  inRow_ = read_[0] != trHeld || read_[1] != trHeld;
+  inRow_ = read_[At(TTable::Western)] != trHeld || read_[At(TTable::Era)] != trHeld;
   keysExpected_ = false;
   rowText_ = text;
   TResultText result;
   TLookupStatus status = Lookup(text, result);
   if (status == lsNotFound && error_ == 0 && !text.empty()) {
-    // The window reads every table as it is for each row, the era days too.
-    // The month table, a calendar fact, once per Convert of the rows.
-    if (read_[0] == trAfresh && read_[1] == trAfresh) eraDaysState_ = edUnread;
+    // The window reads every table as it is for each row, the era days too
+    // (the month table, a calendar fact, once per Convert of the rows).
+    if (read_[At(TTable::Western)] == trAfresh && read_[At(TTable::Era)] == trAfresh)
+      eraDaysState_ = edUnread;
     TReading own;
     TReading& read = reading ? *reading : own;
     TReaderLookup lookup(*this);
