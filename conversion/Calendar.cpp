@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Characters.h"
 #include "TableFile.h"
 
 namespace horone {
@@ -27,13 +28,7 @@ TDayNumber JulianToDay(long y, int m, int d) {
 }
 
 bool IsDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-long Number(std::string_view s) {
-  long n = 0;
-  for (const char c : s) n = n * 10 + (c - '0');
-  return n;
+  return !s.empty() && std::all_of(s.begin(), s.end(), IsAsciiDigit);
 }
 
 }  // namespace
@@ -45,6 +40,12 @@ int WesternMonthLength(int year, int month) {
   const bool leap = gregorian ? (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 : year % 4 == 0;
   if (year == 1582 && month == 10) return 21;
   return kDays[month - 1] + (month == 2 && leap);
+}
+
+bool ReadDayDigits(std::string_view digits, int& year, int& month, int& day, TDayNumber& jdn) {
+  return digits.size() == 8 && ReadAsciiNumber(digits.substr(0, 4), 4, year) &&
+         ReadAsciiNumber(digits.substr(4, 2), 2, month) &&
+         ReadAsciiNumber(digits.substr(6, 2), 2, day) && WesternToDay(year, month, day, jdn);
 }
 
 bool WesternToDay(int year, int month, int day, TDayNumber& jdn) {
@@ -111,10 +112,9 @@ bool TMonthTable::Read(TByteSource& source, std::size_t sizeHint) {
       at = comma + 1;
     }
     TDayNumber first = 0;
-    good = good && count >= 2 && fields[0].size() <= 4 && fields[1].size() == 8 &&
-           WesternToDay(Number(fields[1].substr(0, 4)), Number(fields[1].substr(4, 2)),
-                        Number(fields[1].substr(6, 2)), first);
-    const int year = good ? static_cast<int>(Number(fields[0])) : 0;
+    int year = 0, firstYear, firstMonth, firstDay;
+    good = good && count >= 2 && ReadAsciiNumber(fields[0], 4, year) &&
+           ReadDayDigits(fields[1], firstYear, firstMonth, firstDay, first);
     const TYear* before = years_.empty() ? nullptr : &years_.back();
     good = good && (!before || (year == before->year + 1 && first > before->first));
     if (good && count == 2) {
@@ -126,9 +126,10 @@ bool TMonthTable::Read(TByteSource& source, std::size_t sizeHint) {
       }
     } else if (good) {
       const std::string_view lengths = fields[2];
-      const int leap = count == 4 ? static_cast<int>(Number(fields[3])) : 0;
+      int leap = 0;
       good = (lengths.size() == 12 && count == 3) ||
-             (lengths.size() == 13 && count == 4 && leap >= 1 && leap <= 12 && fields[3].size() <= 2);
+             (lengths.size() == 13 && count == 4 && ReadAsciiNumber(fields[3], 2, leap) &&
+              leap >= 1 && leap <= 12);
       good = good && std::all_of(lengths.begin(), lengths.end(), [](char c) { return c == '0' || c == '1'; });
       good = good && (!before || first == before->first + before->days);
       if (good) {

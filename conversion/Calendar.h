@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TableScan.h"
@@ -34,6 +35,9 @@ using TDayNumber = long;  // Julian Day Number: 0 is -4712-01-01 Julian
 // day out of range, 1582-10-05 to 1582-10-14); years before 1 are not days.
 bool WesternToDay(int year, int month, int day, TDayNumber& jdn);
 void DayToWestern(TDayNumber jdn, int& year, int& month, int& day);
+// A day as the generated tables write it, YYYYMMDD in eight ASCII digits:
+// false when it is not, or names no day.
+bool ReadDayDigits(std::string_view digits, int& year, int& month, int& day, TDayNumber& jdn);
 // The days of a month of the Western civil calendar (0 when no month;
 // 1582-10 counts 21).
 int WesternMonthLength(int year, int month);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Characters.h"
 #include "TableFile.h"
 #include "TableScan.h"
 
@@ -19,22 +20,9 @@ bool IsKanjiName(std::string_view name) {
     const auto lead = static_cast<unsigned char>(name[i]);
     const auto trail = static_cast<unsigned char>(name[i + 1]);
     if (!((lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return false;
-    if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC))) return false;
+    if (!IsTrailByte(trail)) return false;
   }
   return true;
-}
-
-bool DayOfText(std::string_view digits, TDay& day, TDayNumber& jdn) {
-  if (digits.size() != 8 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  const auto number = [&digits](int from, int count) {
-    int n = 0;
-    for (int i = from; i < from + count; ++i) n = n * 10 + (digits[i] - '0');
-    return n;
-  };
-  day = {number(0, 4), number(4, 2), number(6, 2)};
-  return WesternToDay(day.year, day.month, day.day, jdn);
 }
 
 }  // namespace
@@ -104,7 +92,8 @@ bool TEraDays::Read(TByteSource& source, std::size_t sizeHint) {
     TEra era;
     const std::string_view mark = count == 3 ? fields[2] : std::string_view();
     good = (count == 2 || (count == 3 && (mark == kNorth || mark == kEnd || mark == kGregorian))) &&
-           IsKanjiName(fields[0]) && DayOfText(fields[1], era.first, era.firstDay) &&
+           IsKanjiName(fields[0]) &&
+           ReadDayDigits(fields[1], era.first.year, era.first.month, era.first.day, era.firstDay) &&
            era.firstDay >= lastDay;
     if (good) {
       era.name = std::string(fields[0]);
