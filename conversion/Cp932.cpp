@@ -193,10 +193,8 @@ TCp932::TCp932(TWay way) : way_(way) {
   // they are.
   std::string ascii, encoded, decoded;
   for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
-  EncodeHeld(ascii, encoded);
-  Convert(decoder_, ascii, decoded, 3, [](const unsigned char*, std::size_t, std::size_t&) {
-    return kReplacement;
-  });
+  Encode(ascii, encoded);
+  Decode(ascii, decoded);
   asciiSame_ = encoded == ascii && decoded == ascii;
 }
 
