@@ -209,9 +209,11 @@ void TCp932::Encode(std::string_view utf8, std::string& cp932) {
     cp932.assign(utf8);
     return;
   }
-  if (way_ == cvIconv) utf8 = Fold(utf8, folded_);
-  const auto encode = [this](std::string_view text, std::string& out) {
-    if (way_ == cvTable && asciiSame_) return EncodeByTable(text, out);
+  // The table folds as it encodes; every other way folds first.
+  const bool byTable = way_ == cvTable && asciiSame_;
+  if (!byTable) utf8 = Fold(utf8, folded_);
+  const auto encode = [this, byTable](std::string_view text, std::string& out) {
+    if (byTable) return EncodeByTable(text, out);
     EncodeHeld(text, out);
   };
   // iconv drops tag characters without a word: they are cut out here.
