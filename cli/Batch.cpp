@@ -32,6 +32,26 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     out_.Write(known);
     return spNone;
   }
+  TDateShape shape;
+  const bool shaped = remember_ && TDateShapes::Cut(input, shape);
+  if (shaped) {
+    if (const TDateShapes::TAnswer* answer = shapes_.Find(shape)) {
+      if (!datesWhole_) {
+        out_.Write(answer->line);
+        return spNone;
+      }
+      TReading reading;
+      reading.form = shape.day == 0 ? rfYearMonth : rfDate;
+      reading.year = answer->year;
+      reading.month = shape.month;
+      reading.day = shape.day;
+      wholeText_ = WholeText(reading);
+      cp932_.Decode(wholeText_, line_);
+      line_ += '\n';
+      out_.Write(line_);
+      return spNone;
+    }
+  }
   cp932_.Encode(input, yearText_);
   if (cp932_.MissedIcu() && !icuMissed_) {
     icuMissed_ = true;
@@ -65,12 +85,15 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   }
   // A date, year-month or fiscal year answered whole with --dates: nearly
   // every one its own answer, so it is not looked for among those shown.
+  const bool rememberShape = shaped && outcome.status == lsFound && reading.sameFrom != 0 &&
+                             CanRemember(SelectTable(yearText_), shape);
   if (datesWhole_ && outcome.status == lsFound && reading.form != rfYear) {
     wholeText_ = WholeText(reading);
     cp932_.Decode(wholeText_, line_);
     line_ += '\n';
     out_.Write(line_);
     if (remember_) memo_.Remember(input, line_);
+    if (rememberShape) shapes_.Remember(shape, reading, {});
     return spNone;
   }
   const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
@@ -78,6 +101,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   if (shown != shown_.end()) {
     out_.Write(shown->second);
     if (remember_) memo_.Remember(input, shown->second);
+    if (rememberShape) shapes_.Remember(shape, reading, shown->second);
     return spNone;
   }
   std::string line;
@@ -85,8 +109,21 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   line += '\n';
   out_.Write(line);
   if (remember_) memo_.Remember(input, line);
+  if (rememberShape) shapes_.Remember(shape, reading, line);
   if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
   return spNone;
+}
+
+bool TBatch::CanRemember(TTable table, const TDateShape& shape) {
+  const char c = shape.separator[0];
+  const int kind = c == '/' ? 0 : c == '-' ? 1 : c == '.' ? 2 : 3;
+  std::uint8_t& held = separatorHeld_[static_cast<int>(table)][kind];
+  if (held == 0) {
+    std::string bytes;
+    cp932_.Encode(shape.separator, bytes);
+    held = tables_.HeldWithout(table, bytes) ? 2 : 1;
+  }
+  return held == 2;
 }
 
 int TBatch::Finish(TStop stop) {
