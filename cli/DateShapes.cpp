@@ -11,104 +11,105 @@ namespace horone {
 namespace {
 
 constexpr std::string_view kNen = "年", kTsuki = "月", kHi = "日";
-constexpr std::size_t kSlots = TDateShapes::kMaxShapes * 2;  // a power of two
+constexpr std::size_t kFirstEntries = 1024;  // a power of two, as kMaxShapes
 constexpr std::size_t kProbes = 8;
+constexpr std::uint64_t kYearMonthSeed = 0x9E3779B97F4A7C15;  // a year-month's key apart
 
-// One or two ASCII digits ending `rest`, taken off it: their value and
-// class (1: one digit, 2: two with a leading zero, 3: two without).
-bool TakeNumber(std::string_view& rest, int& value, std::uint8_t& digits) {
-  std::size_t n = 0;
-  while (n < 3 && n < rest.size() && IsAsciiDigit(rest[rest.size() - 1 - n])) ++n;
-  if (n == 0 || n == 3) return false;
-  const std::string_view number = rest.substr(rest.size() - n);
-  value = n == 1 ? number[0] - '0' : (number[0] - '0') * 10 + (number[1] - '0');
-  digits = n == 1 ? 1 : number[0] == '0' ? 2 : 3;
-  rest.remove_suffix(n);
+// One or two ASCII digits before `end`, taken off: their value and class
+// (1: one digit, 2: two with a leading zero, 3: two without).
+inline bool TakeNumber(const unsigned char* p, std::size_t& end, int& value, std::uint8_t& digits) {
+  const unsigned units = end >= 1 ? p[end - 1] - unsigned{'0'} : 10;
+  if (units > 9) return false;
+  const unsigned tens = end >= 2 ? p[end - 2] - unsigned{'0'} : 10;
+  if (tens > 9) {
+    value = static_cast<int>(units);
+    digits = 1;
+    end -= 1;
+    return true;
+  }
+  if (end >= 3 && p[end - 3] - unsigned{'0'} <= 9) return false;
+  value = static_cast<int>(tens * 10 + units);
+  digits = tens == 0 ? 2 : 3;
+  end -= 2;
   return true;
+}
+
+// Whether the three bytes before `end` are those of `mark`.
+inline bool Before(const unsigned char* p, std::size_t end, std::string_view mark) {
+  return end >= 3 && p[end - 3] == static_cast<unsigned char>(mark[0]) &&
+         p[end - 2] == static_cast<unsigned char>(mark[1]) &&
+         p[end - 1] == static_cast<unsigned char>(mark[2]);
 }
 
 }  // namespace
 
 bool TDateShapes::Cut(std::string_view line, TDateShape& shape) {
-  if (line.size() > kMaxLineBytes) return false;
+  if (line.size() < 3 || line.size() > kMaxLineBytes) return false;
+  const auto* const p = reinterpret_cast<const unsigned char*>(line.data());
+  std::size_t end = line.size();
   std::uint8_t monthDigits = 0, dayDigits = 0;
-  std::string_view rest = line;
-  // What is left is the year part and `mark` after it (年 or the separator).
-  const auto yearPartBefore = [&](std::string_view mark) {
-    if (!rest.ends_with(mark) || rest.size() == mark.size()) return false;
-    shape.line = line;
-    shape.keyLength = rest.size();
-    shape.digits = static_cast<std::uint8_t>(monthDigits << 2 | dayDigits);
-    return true;
-  };
+  shape.line = line;
   shape.day = 0;
-  if (rest.ends_with(kTsuki)) {  // <year part>年<month>月
-    rest.remove_suffix(kTsuki.size());
+  if (Before(p, end, kTsuki)) {  // <year part>年<month>月
+    end -= 3;
     shape.separator = kTsuki;
-    return TakeNumber(rest, shape.month, monthDigits) && yearPartBefore(kNen);
-  }
-  if (rest.ends_with(kHi)) {  // <year part>年<month>月<day>日
-    rest.remove_suffix(kHi.size());
+    if (!TakeNumber(p, end, shape.month, monthDigits) || end <= 3 || !Before(p, end, kNen)) return false;
+  } else if (Before(p, end, kHi)) {  // <year part>年<month>月<day>日
+    end -= 3;
     shape.separator = kTsuki;
-    return TakeNumber(rest, shape.day, dayDigits) && shape.day != 0 && rest.ends_with(kTsuki) &&
-           (rest.remove_suffix(kTsuki.size()), TakeNumber(rest, shape.month, monthDigits)) &&
-           yearPartBefore(kNen);
+    if (!TakeNumber(p, end, shape.day, dayDigits) || shape.day == 0 || !Before(p, end, kTsuki))
+      return false;
+    end -= 3;
+    if (!TakeNumber(p, end, shape.month, monthDigits) || end <= 3 || !Before(p, end, kNen)) return false;
+  } else {  // <year part><sep><month>[<sep><day>]
+    int last = 0;
+    std::uint8_t lastDigits = 0;
+    if (!TakeNumber(p, end, last, lastDigits) || end < 2) return false;
+    const unsigned char sep = p[end - 1];
+    if (sep != '/' && sep != '-' && sep != '.') return false;
+    shape.separator = line.substr(end - 1, 1);
+    std::size_t month = end - 1;
+    if (TakeNumber(p, month, shape.month, monthDigits) && month >= 2 && p[month - 1] == sep) {
+      if (last == 0) return false;  // day 0: never a day, and no year-month
+      shape.day = last;
+      dayDigits = lastDigits;
+      end = month;
+    } else {
+      shape.month = last;
+      monthDigits = lastDigits;
+    }
   }
-  // <year part><sep><month>[<sep><day>]
-  int last = 0;
-  std::uint8_t lastDigits = 0;
-  if (!TakeNumber(rest, last, lastDigits) || rest.empty()) return false;
-  const char c = rest.back();
-  if (c != '/' && c != '-' && c != '.') return false;
-  shape.separator = rest.substr(rest.size() - 1);
-  const std::string_view yearMonth = rest;
-  rest.remove_suffix(1);
-  if (TakeNumber(rest, shape.month, monthDigits) && yearPartBefore(shape.separator)) {
-    if (last == 0) return false;  // day 0: never a day, and no year-month
-    shape.day = last;
-    dayDigits = lastDigits;
-    shape.digits = static_cast<std::uint8_t>(monthDigits << 2 | dayDigits);
-    return true;
-  }
-  rest = yearMonth;
-  shape.month = last;
-  monthDigits = lastDigits;
-  return yearPartBefore(shape.separator);
+  shape.keyLength = end;
+  shape.digits = static_cast<std::uint8_t>(monthDigits << 2 | dayDigits);
+  return true;
 }
 
-int TDateShapes::Look(const TDateShape& shape, std::size_t& slot, std::uint32_t& tag) const {
+TDateShapes::TEntry* TDateShapes::Look(const TDateShape& shape, bool& found) const {
+  found = false;
+  if (entries_.empty()) return nullptr;
   const std::string_view key = shape.line.substr(0, shape.keyLength);
   const bool yearMonth = shape.day == 0;
-  const std::uint64_t h = text_hash::Finish(HashText(key) ^ yearMonth);
-  tag = static_cast<std::uint32_t>(h >> 48) << 16;
-  slot = kSlots;
-  for (std::size_t probe = 0, i = h & (kSlots - 1); probe < kProbes; ++probe, i = (i + 1) & (kSlots - 1)) {
-    const std::uint32_t at = slots_[i];
-    if (at == 0) {
-      slot = i;
-      return -1;
-    }
-    if ((at & 0xFFFF0000) != tag) continue;
-    const TEntry& entry = entries_[(at & 0xFFFF) - 1];
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t i = (HashText(key) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
+  for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & mask) {
+    const TEntry& entry = entries_[i];
+    if (entry.keyLength == 0) return const_cast<TEntry*>(&entry);
     if (entry.yearMonth == yearMonth && entry.keyLength == key.size() &&
         SameBytes(entry.key, key.data(), key.size())) {
-      slot = i;
-      return static_cast<int>((at & 0xFFFF) - 1);
+      found = true;
+      return const_cast<TEntry*>(&entry);
     }
   }
-  return -1;
+  return nullptr;
 }
 
 const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
-  if (entries_.empty() || shape.month < 1 || shape.month > 12) return nullptr;
-  std::size_t slot;
-  std::uint32_t tag;
-  const int at = Look(shape, slot, tag);
-  if (at < 0) return nullptr;
-  const TEntry& entry = entries_[at];
-  if (!(entry.read >> shape.digits & 1)) return nullptr;
-  for (std::size_t i = 0; i < entry.spans; ++i) {
-    const TSpan& span = entry.span[i];
+  if (shape.month < 1 || shape.month > 12) return nullptr;
+  bool found;
+  const TEntry* const entry = Look(shape, found);
+  if (!found || !(entry->read >> shape.digits & 1)) return nullptr;
+  for (std::size_t i = 0; i < entry->spans; ++i) {
+    const TSpan& span = entry->span[i];
     // The day, or the first and last days of the month.
     const int length = lengths_[span.lengths][shape.month - 1];
     if (shape.day > length) continue;
@@ -120,9 +121,30 @@ const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
 }
 
 void TDateShapes::Forget() {
-  entries_.clear();
-  slots_.assign(kSlots, 0);
+  entries_.assign(kFirstEntries, TEntry{});
   answers_.clear();
+  used_ = 0;
+}
+
+bool TDateShapes::Grow() {
+  if (entries_.size() >= 2 * kMaxShapes) return false;
+  std::vector<TEntry> old(2 * entries_.size());
+  old.swap(entries_);
+  for (const TEntry& entry : old) {
+    if (entry.keyLength == 0) continue;
+    TDateShape shape;
+    shape.line = std::string_view(entry.key, entry.keyLength);
+    shape.keyLength = entry.keyLength;
+    shape.day = entry.yearMonth ? 0 : 1;
+    bool found;
+    TEntry* const to = Look(shape, found);
+    if (to == nullptr) {  // crowded after all: start again
+      Forget();
+      return true;
+    }
+    *to = entry;
+  }
+  return true;
 }
 
 void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std::string_view line) {
@@ -137,38 +159,32 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   DayToWestern(reading.sameFrom, fromYear, fromMonth, fromDay);
   DayToWestern(reading.sameTo, toYear, toMonth, toDay);
   if (fromYear != toYear || fromYear <= 1582) return;
-  if (slots_.empty()) {
-    Forget();
-    entries_.reserve(kMaxShapes);
-  }
-  std::size_t slot;
-  std::uint32_t tag;
-  int at = Look(shape, slot, tag);
-  if (at < 0) {
-    if (entries_.size() == kMaxShapes || answers_.size() + kSpans > 0xFFFF) {
-      Forget();
-      Look(shape, slot, tag);
+  if (entries_.empty()) Forget();
+  if (answers_.size() + 1 > 0xFFFF) Forget();
+  bool found;
+  TEntry* entry = Look(shape, found);
+  if (!found) {
+    if (2 * (used_ + 1) > entries_.size() || entry == nullptr) {
+      if (!Grow()) Forget();
+      entry = Look(shape, found);
+      if (entry == nullptr) return;  // its entries are taken by other shapes
     }
-    if (slot == kSlots) return;  // its slots are taken by other shapes
-    TEntry& entry = entries_.emplace_back();
-    std::memcpy(entry.key, shape.line.data(), shape.keyLength);
-    entry.keyLength = static_cast<std::uint8_t>(shape.keyLength);
-    entry.yearMonth = shape.day == 0;
-    at = static_cast<int>(entries_.size() - 1);
-    slots_[slot] = tag | static_cast<std::uint32_t>(at + 1);
+    std::memcpy(entry->key, shape.line.data(), shape.keyLength);
+    entry->keyLength = static_cast<std::uint8_t>(shape.keyLength);
+    entry->yearMonth = shape.day == 0;
+    ++used_;
   }
-  TEntry& entry = entries_[at];
   // The reading's days are the year part's: the same for every digits.
   const std::uint16_t from = static_cast<std::uint16_t>(fromMonth * 32 + fromDay);
   const std::uint16_t to = static_cast<std::uint16_t>(toMonth * 32 + toDay);
-  for (std::size_t i = 0; i < entry.spans; ++i) {
-    if (entry.span[i].from == from && entry.span[i].to == to) {
-      entry.read |= static_cast<std::uint16_t>(1u << shape.digits);
+  for (std::size_t i = 0; i < entry->spans; ++i) {
+    if (entry->span[i].from == from && entry->span[i].to == to) {
+      entry->read |= static_cast<std::uint16_t>(1u << shape.digits);
       return;
     }
   }
-  if (entry.spans == kSpans) return;
-  entry.read |= static_cast<std::uint16_t>(1u << shape.digits);
+  if (entry->spans == kSpans) return;
+  entry->read |= static_cast<std::uint16_t>(1u << shape.digits);
   std::array<std::uint8_t, 12> lengths;
   for (int m = 1; m <= 12; ++m) lengths[m - 1] = static_cast<std::uint8_t>(DaysInMonth(fromYear, m));
   std::size_t l = 0;
@@ -177,7 +193,7 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   std::size_t a = 0;  // answers repeat across shapes; a few hundred at most
   while (a < answers_.size() && !(answers_[a].year.view() == reading.year.view() && answers_[a].line == line)) ++a;
   if (a == answers_.size()) answers_.push_back({reading.year, std::string(line)});
-  entry.span[entry.spans++] = {from, to, static_cast<std::uint8_t>(l), static_cast<std::uint16_t>(a)};
+  entry->span[entry->spans++] = {from, to, static_cast<std::uint8_t>(l), static_cast<std::uint16_t>(a)};
 }
 
 }  // namespace horone

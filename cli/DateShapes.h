@@ -61,7 +61,7 @@ class TDateShapes {
   // answer line, when the reading says on which days it holds.
   void Remember(const TDateShape& shape, const TReading& reading, std::string_view line);
 
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return used_; }
 
  private:
   // Days of one year as month * 32 + day, its months' lengths (of lengths_)
@@ -71,22 +71,24 @@ class TDateShapes {
     std::uint8_t lengths;
     std::uint16_t answer;
   };
-  // A shape in one cache line.
+  // A shape in one cache line, in the open-addressed table itself.
   struct alignas(64) TEntry {
     char key[kMaxKeyBytes];
-    std::uint8_t keyLength = 0, spans = 0;
+    std::uint8_t keyLength = 0, spans = 0;  // keyLength 0: a free entry
     bool yearMonth = false;
     std::uint16_t read = 0;  // bit `digits` set: the reader has read those digits
     TSpan span[kSpans];
   };
-  // The entry of the shape, or -1; `slot` receives its slot or the free one
-  // (kSlots when there is none), `tag` the bits of its hash a slot keeps.
-  int Look(const TDateShape& shape, std::size_t& slot, std::uint32_t& tag) const;
+  // The shape's entry, or else the free one it would take (null when
+  // there is none within kProbes).
+  TEntry* Look(const TDateShape& shape, bool& found) const;
+  // Twice the entries, every shape moved over; false at the bound.
+  bool Grow();
   void Forget();
 
+  // A power of two of entries, at most half of them used.
   std::vector<TEntry> entries_;
-  // A slot: bits of the shape's hash << 16 | its entry + 1; 0 when free.
-  std::vector<std::uint32_t> slots_;
+  std::size_t used_ = 0;
   std::vector<std::array<std::uint8_t, 12>> lengths_;
   std::vector<TAnswer> answers_;
 };
