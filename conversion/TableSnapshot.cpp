@@ -15,11 +15,14 @@ namespace horone {
 
 namespace {
 
-// An index of a small table may take this much whatever the table's size.
-constexpr std::size_t kIndexFloor = std::size_t{64} << 10;
+// An index of a small table may take this much whatever the table's size:
+// room for the shipped tables' tokens at half the slots or less.
+constexpr std::size_t kIndexFloor = std::size_t{4} << 20;
 constexpr std::size_t kFirstSlots = 1024;
 // Work (tokens walked, slots looked at) between two looks at the clock.
 constexpr std::size_t kWorkPerCheck = 256;
+// Tables up to this size are indexed whole at their first lookup.
+constexpr std::size_t kWholeBuildBytes = std::size_t{4} << 20;
 
 // A slot: bits 0-37 the token's offset, 38-42 its length, 43-54 how far
 // behind its end the value starts, 55-59 the result's length, 60 found,
@@ -169,6 +172,13 @@ TTableSnapshot::TEntry TTableSnapshot::Find(std::string_view yearText) {
     FindInIndex(yearText, entry);
     return entry;
   }
+  if (size_ <= kWholeBuildBytes) {
+    // A small table is indexed whole at once: its index costs a few of the
+    // scans that building it bit by bit would make meanwhile.
+    if (build_ == bdPending && slots_.count == 0) Presize();
+    if (!FindInIndex(yearText, entry)) entry = Scan(yearText);
+    return entry;
+  }
   const auto start = std::chrono::steady_clock::now();
   entry = Scan(yearText);
   if (build_ == bdPending) {
@@ -254,6 +264,24 @@ std::size_t TTableSnapshot::Slot(const TSlots& slots, std::string_view key,
         std::memcmp(data_.get() + Field(slot, 0, kLengthShift), key.data(), key.size()) == 0)
       return i;
   }
+}
+
+void TTableSnapshot::Presize() {
+  // A line of a table is a year and its answer; a table with more tokens
+  // a line grows its slots as it goes.
+  const char* p = data_.get();
+  const char* const end = p + size_;
+  std::size_t tokens = 2;
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr) {
+    ++p;
+    tokens += 2;
+  }
+  std::size_t count = kFirstSlots;
+  while (count < 2 * tokens && 2 * count * sizeof(std::uint64_t) <= budget_) count *= 2;
+  slots_ = TSlots{std::unique_ptr<std::uint64_t[], TFree>(
+                      static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)))),
+                  count};
+  if (slots_.at == nullptr) slots_ = TSlots();
 }
 
 bool TTableSnapshot::Grow() {
