@@ -35,20 +35,19 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   TDateShape shape;
   const bool shaped = remember_ && TDateShapes::Cut(input, shape);
   if (shaped) {
-    if (const TDateShapes::TAnswer* answer = shapes_.Find(shape)) {
-      if (!datesWhole_) {
-        out_.Write(answer->line);
-        return spNone;
+    const TDateShapes::TAnswer* const answer = shapes_.Find(shape);
+    if (answer != nullptr && !datesWhole_) {
+      out_.Write(answer->line);
+      return spNone;
+    }
+    if (answer != nullptr && answer->whole) {
+      out_.Write(answer->beforeMonth);
+      WriteNumber(shape.month);
+      if (shape.day != 0) {
+        out_.Write(answer->beforeDay);
+        WriteNumber(shape.day);
       }
-      TReading reading;
-      reading.form = shape.day == 0 ? rfYearMonth : rfDate;
-      reading.year = answer->year;
-      reading.month = shape.month;
-      reading.day = shape.day;
-      wholeText_ = WholeText(reading);
-      cp932_.Decode(wholeText_, line_);
-      line_ += '\n';
-      out_.Write(line_);
+      out_.Write(answer->afterDay);
       return spNone;
     }
   }
@@ -93,7 +92,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     line_ += '\n';
     out_.Write(line_);
     if (remember_) memo_.Remember(input, line_);
-    if (rememberShape) shapes_.Remember(shape, reading, {});
+    if (rememberShape) shapes_.Remember(shape, reading, {}, line_);
     return spNone;
   }
   const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
@@ -101,7 +100,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   if (shown != shown_.end()) {
     out_.Write(shown->second);
     if (remember_) memo_.Remember(input, shown->second);
-    if (rememberShape) shapes_.Remember(shape, reading, shown->second);
+    if (rememberShape) shapes_.Remember(shape, reading, shown->second, {});
     return spNone;
   }
   std::string line;
@@ -109,9 +108,14 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   line += '\n';
   out_.Write(line);
   if (remember_) memo_.Remember(input, line);
-  if (rememberShape) shapes_.Remember(shape, reading, line);
+  if (rememberShape) shapes_.Remember(shape, reading, line, {});
   if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
   return spNone;
+}
+
+void TBatch::WriteNumber(int n) {
+  const char digits[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  out_.Write(n < 10 ? std::string_view(digits + 1, 1) : std::string_view(digits, 2));
 }
 
 bool TBatch::CanRemember(TTable table, const TDateShape& shape) {

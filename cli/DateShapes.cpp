@@ -147,12 +147,57 @@ bool TDateShapes::Grow() {
   return true;
 }
 
-void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std::string_view line) {
+namespace {
+
+// The number written in ASCII digits that ends `text` before `end`,
+// without a leading zero; `end` moves to its first digit.
+bool TakeDecimal(std::string_view text, std::size_t& end, int& value) {
+  std::size_t begin = end;
+  while (begin > 0 && begin + 4 > end && IsAsciiDigit(text[begin - 1])) --begin;
+  if (begin == end || (begin > 0 && IsAsciiDigit(text[begin - 1])) || text[begin] == '0') return false;
+  value = 0;
+  for (std::size_t i = begin; i < end; ++i) value = value * 10 + (text[i] - '0');
+  end = begin;
+  return true;
+}
+
+// The whole answer line cut around its last numbers, the month's and the
+// day's (a year-month's month alone): false unless they are the reading's.
+bool CutWhole(std::string_view whole, const TReading& reading, TDateShapes::TAnswer& answer) {
+  std::size_t end = whole.size();
+  while (end > 0 && !IsAsciiDigit(whole[end - 1])) --end;
+  std::size_t dayEnd = end, dayBegin = end;
+  int number = 0;
+  if (reading.form == rfDate) {
+    if (!TakeDecimal(whole, dayBegin, number) || number != reading.day) return false;
+    end = dayBegin;
+    while (end > 0 && !IsAsciiDigit(whole[end - 1])) --end;
+  }
+  const std::size_t monthEnd = end;
+  std::size_t monthBegin = end;
+  if (!TakeDecimal(whole, monthBegin, number) || number != reading.month) return false;
+  answer.whole = true;
+  answer.beforeMonth.assign(whole.substr(0, monthBegin));
+  if (reading.form == rfDate) {
+    answer.beforeDay.assign(whole.substr(monthEnd, dayBegin - monthEnd));
+    answer.afterDay.assign(whole.substr(dayEnd));
+  } else {
+    answer.beforeDay.clear();
+    answer.afterDay.assign(whole.substr(monthEnd));
+  }
+  return true;
+}
+
+}  // namespace
+
+void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std::string_view line,
+                           std::string_view wholeLine) {
   // Spans within one year of the Gregorian calendar, every day of its
   // months there (1582 lost ten days of October).
   if (reading.form != (shape.day == 0 ? rfYearMonth : rfDate) || reading.sameFrom == 0 ||
       reading.sameTo < reading.sameFrom || reading.leap || reading.month != shape.month ||
       (shape.day != 0 && reading.day != shape.day) || line.size() > kMaxLineBytes ||
+      wholeLine.size() > kMaxLineBytes ||
       shape.keyLength > kMaxKeyBytes)
     return;
   int fromYear = 0, toYear = 0, fromMonth = 0, toMonth = 0, fromDay = 0, toDay = 0;
@@ -190,9 +235,17 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   std::size_t l = 0;
   while (l < lengths_.size() && lengths_[l] != lengths) ++l;
   if (l == lengths_.size()) lengths_.push_back(lengths);
+  TAnswer answer;
+  answer.year = reading.year;
+  answer.line.assign(line);
+  if (!wholeLine.empty()) CutWhole(wholeLine, reading, answer);
   std::size_t a = 0;  // answers repeat across shapes; a few hundred at most
-  while (a < answers_.size() && !(answers_[a].year.view() == reading.year.view() && answers_[a].line == line)) ++a;
-  if (a == answers_.size()) answers_.push_back({reading.year, std::string(line)});
+  while (a < answers_.size() &&
+         !(answers_[a].year.view() == answer.year.view() && answers_[a].line == answer.line &&
+           answers_[a].whole == answer.whole && answers_[a].beforeMonth == answer.beforeMonth &&
+           answers_[a].beforeDay == answer.beforeDay && answers_[a].afterDay == answer.afterDay))
+    ++a;
+  if (a == answers_.size()) answers_.push_back(std::move(answer));
   entry->span[entry->spans++] = {from, to, static_cast<std::uint8_t>(l), static_cast<std::uint16_t>(a)};
 }
 

@@ -47,6 +47,10 @@ class TDateShapes {
   struct TAnswer {
     TResultText year;  // the reading's year (code page 932)
     std::string line;  // the answer line of a date answered by its year
+    // The answer line of a date answered whole, around its month and day
+    // numbers (令和4年 4 月 1 日\n); `whole` false when none was given.
+    bool whole = false;
+    std::string beforeMonth, beforeDay, afterDay;
   };
 
   // Cuts the line as a date's shape, or else as a year-month's; false when
@@ -58,8 +62,10 @@ class TDateShapes {
   // are no day of the span's year.
   const TAnswer* Find(const TDateShape& shape) const;
   // Remembers what the reader read for the shape's line (found), with its
-  // answer line, when the reading says on which days it holds.
-  void Remember(const TDateShape& shape, const TReading& reading, std::string_view line);
+  // answer line by its year or whole (either may be empty), when the
+  // reading says on which days it holds.
+  void Remember(const TDateShape& shape, const TReading& reading, std::string_view line,
+                std::string_view wholeLine);
 
   std::size_t size() const { return used_; }
 
