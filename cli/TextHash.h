@@ -1,6 +1,5 @@
 // A fast hash of a short text for the batch's own tables (the answer memo,
-// the date shapes): eight bytes a step, every bit of the result moved by
-// every bit of the text. Not keyed: those tables bound their probes.
+// the date shapes). Not keyed: those tables bound their probes.
 #pragma once
 
 #include <cstddef>
@@ -32,29 +31,31 @@ inline std::uint64_t LoadTail(const char* p, std::size_t n) {
   return byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
 }
 
-inline std::uint64_t Mix(std::uint64_t h) {
-  h *= 0x9E3779B97F4A7C15;
-  return h ^ h >> 32;
+// The 128-bit product of a and b, its halves folded together.
+inline std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
 
-// MurmurHash3's finaliser.
-inline std::uint64_t Finish(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCD;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53;
-  return h ^ h >> 33;
-}
+constexpr std::uint64_t kSeed[3] = {0xA0761D6478BD642F, 0xE7037ED1A0B428DB, 0x8EBC6AF09C88C6E3};
 
 }  // namespace text_hash
 
+// Sixteen bytes a step, each step one 64 x 64-bit product (as wyhash).
 inline std::uint64_t HashText(std::string_view text) {
   using namespace text_hash;
-  std::uint64_t h = Mix(text.size() + 1);
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) h = Mix(h ^ Load8(text.data() + i));
-  if (i < text.size()) h ^= LoadTail(text.data() + i, text.size() - i);
-  return Finish(h);
+  const char* p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t h = kSeed[0] ^ n;
+  for (; n > 16; n -= 16, p += 16) h = Fold(Load8(p) ^ kSeed[1], Load8(p + 8) ^ h);
+  std::uint64_t a = 0, b = 0;
+  if (n >= 8) {
+    a = Load8(p);
+    b = Load8(p + n - 8);
+  } else if (n > 0) {
+    a = LoadTail(p, n);
+  }
+  return Fold(a ^ kSeed[1], b ^ h ^ kSeed[2]);
 }
 
 // Whether the n bytes at a and b are the same, n being small.
