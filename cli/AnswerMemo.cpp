@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HugeBlock.h"
 #include "TextHash.h"
 
 namespace horone {
@@ -53,8 +54,8 @@ void TAnswerMemo::Remember(std::string_view input, std::string_view line) {
   if (!slots_) {
     // Without the new handler: remembering is no reason to run out.
     if (noMemory_) return;
-    slots_.reset(static_cast<TSlot*>(std::calloc(kSlots, sizeof(TSlot))));
-    arena_.reset(static_cast<char*>(std::malloc(kArenaBytes)));
+    slots_.reset(static_cast<TSlot*>(AllocateBlock(kSlots * sizeof(TSlot), true)));
+    arena_.reset(static_cast<char*>(AllocateBlock(kArenaBytes, false)));
     if (!slots_ || !arena_) {
       slots_.reset();
       arena_.reset();

@@ -1,14 +1,14 @@
 #include "TableSnapshot.h"
 
-#include <sys/mman.h>
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <new>
 
+#include "HugeBlock.h"
 #include "TableFile.h"
 
 namespace horone {
@@ -85,24 +85,13 @@ std::uint64_t Field(std::uint64_t slot, int shift, int bits) {
 
 }  // namespace
 
-// Large tables are held in huge pages where the system offers them: a
-// fault for every 4 KiB of a fresh buffer costs more than reading it
-// (against malloc: bench/compare_fast_paths.sh, BM_HoldTable).
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 void TTableSnapshot::TFree::operator()(void* p) const { std::free(p); }
 
+// The table and its slots on huge pages where the system offers them
+// (against malloc: bench/compare_fast_paths.sh, BM_HoldTable).
 std::unique_ptr<char, TTableSnapshot::TFree> TTableSnapshot::Allocate(std::size_t size) {
   for (;;) {
-    void* p = nullptr;
-    if (size >= 4 * kHugePage) {
-      const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-      p = std::aligned_alloc(kHugePage, rounded);
-      if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);
-    } else {
-      p = std::malloc(std::max<std::size_t>(size, 1));
-    }
-    if (p != nullptr) return std::unique_ptr<char, TFree>(static_cast<char*>(p));
+    if (void* const p = AllocateBlock(size, false)) return std::unique_ptr<char, TFree>(static_cast<char*>(p));
     // As operator new would: the handler may free memory, or throw.
     const std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) throw std::bad_alloc();
@@ -279,7 +268,7 @@ void TTableSnapshot::Presize() {
   std::size_t count = kFirstSlots;
   while (count < 2 * tokens && 2 * count * sizeof(std::uint64_t) <= budget_) count *= 2;
   slots_ = TSlots{std::unique_ptr<std::uint64_t[], TFree>(
-                      static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)))),
+                      static_cast<std::uint64_t*>(AllocateBlock(count * sizeof(std::uint64_t), true))),
                   count};
   if (slots_.at == nullptr) slots_ = TSlots();
 }
@@ -288,7 +277,7 @@ bool TTableSnapshot::Grow() {
   const std::size_t count = slots_.count == 0 ? kFirstSlots : slots_.count * 2;
   if (count * sizeof(std::uint64_t) > budget_) return false;
   TSlots grown{std::unique_ptr<std::uint64_t[], TFree>(
-                   static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)))),
+                   static_cast<std::uint64_t*>(AllocateBlock(count * sizeof(std::uint64_t), true))),
                count};
   if (grown.at == nullptr) throw std::bad_alloc();
   old_ = std::move(slots_);
