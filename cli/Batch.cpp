@@ -119,12 +119,13 @@ void TBatch::WriteNumber(int n) {
 }
 
 bool TBatch::CanRemember(TTable table, const TDateShape& shape) {
-  const char c = shape.separator[0];
+  const std::string_view separator = shape.Separator();
+  const char c = separator[0];
   const int kind = c == '/' ? 0 : c == '-' ? 1 : c == '.' ? 2 : 3;
   std::uint8_t& held = separatorHeld_[static_cast<int>(table)][kind];
   if (held == 0) {
     std::string bytes;
-    cp932_.Encode(shape.separator, bytes);
+    cp932_.Encode(separator, bytes);
     held = tables_.HeldWithout(table, bytes) ? 2 : 1;
   }
   return held == 2;

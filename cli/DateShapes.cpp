@@ -52,11 +52,9 @@ bool TDateShapes::Cut(std::string_view line, TDateShape& shape) {
   shape.day = 0;
   if (Before(p, end, kTsuki)) {  // <year part>年<month>月
     end -= 3;
-    shape.separator = kTsuki;
     if (!TakeNumber(p, end, shape.month, monthDigits) || end <= 3 || !Before(p, end, kNen)) return false;
   } else if (Before(p, end, kHi)) {  // <year part>年<month>月<day>日
     end -= 3;
-    shape.separator = kTsuki;
     if (!TakeNumber(p, end, shape.day, dayDigits) || shape.day == 0 || !Before(p, end, kTsuki))
       return false;
     end -= 3;
@@ -67,7 +65,6 @@ bool TDateShapes::Cut(std::string_view line, TDateShape& shape) {
     if (!TakeNumber(p, end, last, lastDigits) || end < 2) return false;
     const unsigned char sep = p[end - 1];
     if (sep != '/' && sep != '-' && sep != '.') return false;
-    shape.separator = line.substr(end - 1, 1);
     std::size_t month = end - 1;
     if (TakeNumber(p, month, shape.month, monthDigits) && month >= 2 && p[month - 1] == sep) {
       if (last == 0) return false;  // day 0: never a day, and no year-month
@@ -104,18 +101,30 @@ TDateShapes::TEntry* TDateShapes::Look(const TDateShape& shape, bool& found) con
 }
 
 const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
-  if (shape.month < 1 || shape.month > 12) return nullptr;
-  bool found;
-  const TEntry* const entry = Look(shape, found);
-  if (!found || !(entry->read >> shape.digits & 1)) return nullptr;
-  for (std::size_t i = 0; i < entry->spans; ++i) {
-    const TSpan& span = entry->span[i];
+  if (entries_.empty() || shape.month < 1 || shape.month > 12) return nullptr;
+  // Look, as it finds an entry.
+  const std::string_view key = shape.line.substr(0, shape.keyLength);
+  const bool yearMonth = shape.day == 0;
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t i = (HashText(key) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
+  const TEntry* entry = nullptr;
+  for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & mask) {
+    const TEntry& at = entries_[i];
+    if (at.keyLength == 0) return nullptr;
+    if (at.yearMonth == yearMonth && at.keyLength == key.size() &&
+        SameBytes(at.key, key.data(), key.size())) {
+      entry = &at;
+      break;
+    }
+  }
+  if (entry == nullptr || !(entry->read >> shape.digits & 1)) return nullptr;
+  for (std::size_t s = 0; s < entry->spans; ++s) {
+    const TSpan& span = entry->span[s];
     // The day, or the first and last days of the month.
     const int length = lengths_[span.lengths][shape.month - 1];
-    if (shape.day > length) continue;
-    const int first = shape.month * 32 + (shape.day == 0 ? 1 : shape.day);
-    const int last = shape.month * 32 + (shape.day == 0 ? length : shape.day);
-    if (span.from <= first && last <= span.to) return &answers_[span.answer];
+    const int first = shape.month * 32 + (yearMonth ? 1 : shape.day);
+    const int last = shape.month * 32 + (yearMonth ? length : shape.day);
+    if (shape.day <= length && span.from <= first && last <= span.to) return &answers_[span.answer];
   }
   return nullptr;
 }

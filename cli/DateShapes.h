@@ -30,10 +30,13 @@ namespace horone {
 // A line cut as a shape and its numbers.
 struct TDateShape {
   std::string_view line;
-  std::string_view separator;  // UTF-8 of the separator after the month: / - . or 月
   std::size_t keyLength = 0;   // the line's bytes before the month
   std::uint8_t digits = 0;     // the month's and the day's digits: 1 one, 2 two with a leading zero, 3 two
   int month = 0, day = 0;      // day 0: a year-month (a date's day is never 0)
+  // UTF-8 of the separator after the month: / - . or 月 (after 年).
+  std::string_view Separator() const {
+    return line.substr(0, keyLength).ends_with("年") ? "月" : line.substr(keyLength - 1, 1);
+  }
 };
 
 class TDateShapes {
