@@ -150,12 +150,18 @@ TEST(DateShapes, CutsTheLineAroundMonthAndDay) {
   }
 }
 
-// The shipped tables' dates of shapes around every era change from 1873 on,
-// every month and day number (0-13, 0-32, with and without a leading zero),
-// in an order that starts each shape anywhere: a batch answers each line as
-// the same line answered alone.
-TEST(DateShapes, AnswerAsEachLineAlone) {
-  const std::string root = HORONE_SOURCE_DIR;
+std::string ShippedTable(const char* name) {
+  std::ifstream in(std::string(HORONE_SOURCE_DIR) + "/db/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Dates of shapes around every era change from 1873 on, every month and
+// day number (0-13, 0-32, with and without a leading zero), in an order
+// that starts each shape anywhere: a batch answers each line as the same
+// line answered alone. On the shipped tables, and with era days of their
+// own that change eras within a month and away from the tables' years.
+void AnswerAsEachLineAlone(const std::string& root) {
+  SCOPED_TRACE(root);
   std::vector<std::string> lines;
   const char* const westerns[] = {"1872", "1873", "1874", "1912", "1926", "1927", "1988",
                                   "1989", "2016", "2019", "2020", "2087", "2088"};
@@ -208,18 +214,24 @@ TEST(DateShapes, AnswerAsEachLineAlone) {
   }
 }
 
+TEST(DateShapes, AnswerAsEachLineAlone) {
+  testing::TTableDir moved;
+  std::string days = ShippedTable("db3");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"19890108", "19890120"},
+                                 {"20190501", "20190515"}, {"19120730", "19121001"}})
+    days.replace(days.find(from), from.size(), to);
+  for (const char* name : {"db1", "db2", "db4"}) moved.Write(name, ShippedTable(name));
+  moved.Write("db3", days);
+  for (const std::string& root : {std::string(HORONE_SOURCE_DIR), moved.root()})
+    AnswerAsEachLineAlone(root);
+}
+
 // A table holding a date as written answers it, before and after others of
 // its shape; dates of that separator are then each read.
 TEST(DateShapes, TableKeysHoldingTheSeparatorAnswerAsWritten) {
   testing::TTableDir dir;
-  const auto shipped = [](const char* name) {
-    std::ifstream in(std::string(HORONE_SOURCE_DIR) + "/db/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  dir.Write("db1", shipped("db1") + "2010/4/2,X1\n");
-  dir.Write("db2", shipped("db2"));
-  dir.Write("db3", shipped("db3"));
-  dir.Write("db4", shipped("db4"));
+  dir.Write("db1", ShippedTable("db1") + "2010/4/2,X1\n");
+  for (const char* name : {"db2", "db3", "db4"}) dir.Write(name, ShippedTable(name));
   int status = -1;
   EXPECT_EQ(LineAnswers(dir.root(), "2010/4/1\n2010/4/2\n2010/4/3\n2010-4-2\n2010/4/2\n", status),
             "平成22\nX1\n平成22\n平成22\nX1\n");
