@@ -132,6 +132,7 @@ const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
 void TDateShapes::Forget() {
   entries_.assign(kFirstEntries, TEntry{});
   answers_.clear();
+  answerAt_.clear();
   used_ = 0;
 }
 
@@ -214,7 +215,7 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   DayToWestern(reading.sameTo, toYear, toMonth, toDay);
   if (fromYear != toYear || fromYear <= 1582) return;
   if (entries_.empty()) Forget();
-  if (answers_.size() + 1 > 0xFFFF) Forget();
+  if (answers_.size() == kMaxAnswers) Forget();
   bool found;
   TEntry* entry = Look(shape, found);
   if (!found) {
@@ -248,13 +249,19 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   answer.year = reading.year;
   answer.line.assign(line);
   if (!wholeLine.empty()) CutWhole(wholeLine, reading, answer);
-  std::size_t a = 0;  // answers repeat across shapes; a few hundred at most
-  while (a < answers_.size() &&
-         !(answers_[a].year.view() == answer.year.view() && answers_[a].line == answer.line &&
-           answers_[a].whole == answer.whole && answers_[a].beforeMonth == answer.beforeMonth &&
-           answers_[a].beforeDay == answer.beforeDay && answers_[a].afterDay == answer.afterDay))
-    ++a;
-  if (a == answers_.size()) answers_.push_back(std::move(answer));
+  // The answer's bytes, each part behind its length.
+  std::string bytes;
+  for (const std::string_view part : {answer.year.view(), std::string_view(answer.line),
+                                      std::string_view(answer.whole ? "w" : ""),
+                                      std::string_view(answer.beforeMonth),
+                                      std::string_view(answer.beforeDay),
+                                      std::string_view(answer.afterDay)}) {
+    bytes += static_cast<char>(part.size());
+    bytes += part;
+  }
+  const auto [at, added] = answerAt_.try_emplace(std::move(bytes), static_cast<std::uint16_t>(answers_.size()));
+  if (added) answers_.push_back(std::move(answer));
+  const std::size_t a = at->second;
   entry->span[entry->spans++] = {from, to, static_cast<std::uint8_t>(l), static_cast<std::uint16_t>(a)};
 }
 

@@ -10,15 +10,16 @@
 // <month>月" or "<year part><sep><month>". The numbers' digits (one, two,
 // two with a leading zero: 4, 12, 04) are answered only once the reader
 // has read a line of the shape with those digits. Bounded: kMaxShapes
-// shapes of up to kMaxLineBytes, kSpans spans each; when full it forgets
-// them all and starts again.
+// shapes of up to kMaxKeyBytes before the month, kSpans spans each, and
+// kMaxAnswers answers; when full it forgets them all and starts again.
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Calendar.h"
@@ -31,7 +32,9 @@ namespace horone {
 struct TDateShape {
   std::string_view line;
   std::size_t keyLength = 0;   // the line's bytes before the month
-  std::uint8_t digits = 0;     // the month's and the day's digits: 1 one, 2 two with a leading zero, 3 two
+  // The month's digits << 2 | the day's: 1 one digit, 2 two with a
+  // leading zero, 3 two without (0: no day).
+  std::uint8_t digits = 0;
   int month = 0, day = 0;      // day 0: a year-month (a date's day is never 0)
   // UTF-8 of the separator after the month: / - . or 月 (after 年).
   std::string_view Separator() const {
@@ -45,6 +48,7 @@ class TDateShapes {
   static constexpr std::size_t kMaxKeyBytes = 24;  // of the line before the month
   static constexpr std::size_t kMaxShapes = 16384;
   static constexpr std::size_t kSpans = 3;
+  static constexpr std::size_t kMaxAnswers = 16384;
 
   // What the dates of a span answer.
   struct TAnswer {
@@ -100,6 +104,9 @@ class TDateShapes {
   std::size_t used_ = 0;
   std::vector<std::array<std::uint8_t, 12>> lengths_;
   std::vector<TAnswer> answers_;
+  // Each answer's bytes -> its place in answers_ (answers repeat across
+  // shapes: a year answers every shape of its year).
+  std::unordered_map<std::string, std::uint16_t> answerAt_;
 };
 
 }  // namespace horone

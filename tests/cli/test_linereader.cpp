@@ -238,6 +238,42 @@ TEST(DateShapes, TableKeysHoldingTheSeparatorAnswerAsWritten) {
   EXPECT_EQ(status, exOk);
 }
 
+// Full, the shapes are forgotten all at once: memory stays bounded, and
+// what was kept last is found.
+TEST(DateShapes, RememberWithinTheirBounds) {
+  TDateShapes shapes;
+  TReading reading;
+  reading.form = rfDate;
+  reading.year.Assign("2010");
+  reading.month = 4;
+  reading.day = 1;
+  reading.sameFrom = DayNumber({2010, 1, 1});
+  reading.sameTo = DayNumber({2010, 12, 31});
+  std::string last;
+  TDateShape shape;
+  for (std::size_t i = 0; i < 3 * TDateShapes::kMaxShapes; ++i) {
+    last = "k" + std::to_string(i) + "/4/1";
+    ASSERT_TRUE(TDateShapes::Cut(last, shape));
+    shapes.Remember(shape, reading, "2010\n", {});
+    ASSERT_LE(shapes.size(), TDateShapes::kMaxShapes);
+  }
+  // The last shape read with a two-digit day too.
+  reading.day = 10;
+  ASSERT_TRUE(TDateShapes::Cut("k49151/4/10", shape));
+  shapes.Remember(shape, reading, "2010\n", {});
+  for (const char* known : {"k49151/9/8", "k49151/2/28", "k49151/9/30"}) {
+    ASSERT_TRUE(TDateShapes::Cut(known, shape));
+    const TDateShapes::TAnswer* answer = shapes.Find(shape);
+    ASSERT_NE(answer, nullptr) << known;
+    EXPECT_EQ(answer->line, "2010\n");
+  }
+  // Forgotten, not a day of the span's year, digits not read yet.
+  for (const char* unknown : {"k0/4/1", "k49151/2/30", "k49151/13/1", "k49151/04/1", "k49151/12/31/"}) {
+    if (!TDateShapes::Cut(unknown, shape)) continue;
+    EXPECT_EQ(shapes.Find(shape), nullptr) << unknown;
+  }
+}
+
 TEST(AnswerMemo, RemembersWithinItsBounds) {
   TAnswerMemo memo;
   std::string_view line;
