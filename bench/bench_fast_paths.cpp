@@ -9,7 +9,9 @@
 //    each text, on every key (encode) and value (decode) of the shipped
 //    tables;
 //  - horone-convert's answers remembered (TAnswerMemo) against
-//    std::unordered_map, on a million inputs drawn from those keys.
+//    std::unordered_map, on a million inputs drawn from those keys;
+//  - its date lines answered per shape (TDateShapes) against the reader
+//    reading each one.
 // Run: build/bench/horone_bench_fast_paths --benchmark_repetitions=5
 //        --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -31,6 +34,7 @@
 #include "AnswerMemo.h"
 #include "ByteScan.h"
 #include "Cp932.h"
+#include "DateShapes.h"
 #include "TableScan.h"
 #include "TableSnapshot.h"
 #include "Tables.h"
@@ -455,6 +459,71 @@ void BM_Memo_unordered_map(benchmark::State& state) {
 }
 BENCHMARK(BM_Memo_handwritten)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memo_unordered_map)->Unit(benchmark::kMillisecond);
+
+// 200,000 dates of 1873-2087 in the forms a batch meets (2010/4/1,
+// 2010年4月1日, 2010-04-01, 平成22年4月1日, H22.4.1, 2010年4月), each read by
+// the reader through the shipped tables held, or answered by its shape once
+// one date of it was read.
+const std::vector<std::string>& DateLines() {
+  static const std::vector<std::string> lines = [] {
+    struct TEra {
+      int from;  // yyyymmdd
+      const char* name;
+      int first;
+      const char* initial;
+    };
+    const TEra eras[] = {{18730101, "明治", 1868, "M"}, {19120730, "大正", 1912, "T"},
+                         {19261225, "昭和", 1926, "S"}, {19890108, "平成", 1989, "H"},
+                         {20190501, "令和", 2019, "R"}};
+    std::mt19937 random(9);
+    std::vector<std::string> v;
+    char line[64];
+    for (int i = 0; i < 200000; ++i) {
+      const int y = 1873 + random() % 215, m = 1 + random() % 12, d = 1 + random() % 28;
+      const TEra* era = eras;
+      for (const TEra& e : eras)
+        if (e.from <= y * 10000 + m * 100 + d) era = &e;
+      const int n = y - era->first + 1;
+      switch (random() % 6) {
+        case 0: std::snprintf(line, sizeof line, "%d/%d/%d", y, m, d); break;
+        case 1: std::snprintf(line, sizeof line, "%d年%d月%d日", y, m, d); break;
+        case 2: std::snprintf(line, sizeof line, "%d-%02d-%02d", y, m, d); break;
+        case 3: std::snprintf(line, sizeof line, "%s%d年%d月%d日", era->name, n, m, d); break;
+        case 4: std::snprintf(line, sizeof line, "%s%d.%d.%d", era->initial, n, m, d); break;
+        default: std::snprintf(line, sizeof line, "%d年%d月", y, m); break;
+      }
+      v.push_back(line);
+    }
+    return v;
+  }();
+  return lines;
+}
+
+void BM_DateLines(benchmark::State& state, bool shapes) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    horone::TTables tables(HORONE_SOURCE_DIR, trHeld);
+    TCp932 cp932;
+    TDateShapes known;
+    std::string text;
+    for (const std::string& line : DateLines()) {
+      TDateShape shape;
+      const TDateShapes::TAnswer* answer = nullptr;
+      if (shapes && TDateShapes::Cut(line, shape) && (answer = known.Find(shape)) != nullptr) {
+        bytes += answer->year.length;
+        continue;
+      }
+      cp932.Encode(line, text);
+      TReading reading;
+      const TRowOutcome outcome = tables.RowFor(text, &reading);
+      bytes += outcome.text.length;
+      if (shapes && outcome.status == lsFound) known.Remember(shape, reading, {}, {});
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK_CAPTURE(BM_DateLines, handwritten, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateLines, reader, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,7 +19,7 @@ python3 - "$tmp/out.json" <<'PY'
 import json, re, sys
 # The hand-written form first in each group, then the plain ones.
 forms = ['handwritten', 'huge_pages', 'packed', 'string_view_find', 'memmem', 'malloc',
-         'unordered_map', 'read_floor', 'iconv']
+         'unordered_map', 'read_floor', 'iconv', 'reader']
 groups = {}
 for b in json.load(open(sys.argv[1]))['benchmarks']:
     if b.get('aggregate_name') != 'median':

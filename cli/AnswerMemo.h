@@ -48,7 +48,6 @@ class TAnswerMemo {
     std::uint8_t inputLength;
     std::uint8_t lineLength;
   };
-  static std::uint64_t Hash(std::string_view input);
   void Forget();
 
   struct TFree {

@@ -32,6 +32,25 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     out_.Write(known);
     return spNone;
   }
+  TDateShape shape;
+  const bool shaped = remember_ && TDateShapes::Cut(input, shape);
+  if (shaped) {
+    const TDateShapes::TAnswer* const answer = shapes_.Find(shape);
+    if (answer != nullptr && !datesWhole_) {
+      out_.Write(answer->line);
+      return spNone;
+    }
+    if (answer != nullptr && answer->whole) {
+      out_.Write(answer->beforeMonth);
+      WriteNumber(shape.month);
+      if (shape.day != 0) {
+        out_.Write(answer->beforeDay);
+        WriteNumber(shape.day);
+      }
+      out_.Write(answer->afterDay);
+      return spNone;
+    }
+  }
   cp932_.Encode(input, yearText_);
   if (cp932_.MissedIcu() && !icuMissed_) {
     icuMissed_ = true;
@@ -65,12 +84,15 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   }
   // A date, year-month or fiscal year answered whole with --dates: nearly
   // every one its own answer, so it is not looked for among those shown.
+  const bool rememberShape = shaped && outcome.status == lsFound && reading.sameFrom != 0 &&
+                             CanRemember(SelectTable(yearText_), shape);
   if (datesWhole_ && outcome.status == lsFound && reading.form != rfYear) {
     wholeText_ = WholeText(reading);
     cp932_.Decode(wholeText_, line_);
     line_ += '\n';
     out_.Write(line_);
     if (remember_) memo_.Remember(input, line_);
+    if (rememberShape) shapes_.Remember(shape, reading, {}, line_);
     return spNone;
   }
   const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
@@ -78,6 +100,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   if (shown != shown_.end()) {
     out_.Write(shown->second);
     if (remember_) memo_.Remember(input, shown->second);
+    if (rememberShape) shapes_.Remember(shape, reading, shown->second, {});
     return spNone;
   }
   std::string line;
@@ -85,8 +108,27 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   line += '\n';
   out_.Write(line);
   if (remember_) memo_.Remember(input, line);
+  if (rememberShape) shapes_.Remember(shape, reading, line, {});
   if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
   return spNone;
+}
+
+void TBatch::WriteNumber(int n) {
+  const char digits[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  out_.Write(n < 10 ? std::string_view(digits + 1, 1) : std::string_view(digits, 2));
+}
+
+bool TBatch::CanRemember(TTable table, const TDateShape& shape) {
+  const std::string_view separator = shape.Separator();
+  const char c = separator[0];
+  const int kind = c == '/' ? 0 : c == '-' ? 1 : c == '.' ? 2 : 3;
+  std::uint8_t& held = separatorHeld_[static_cast<int>(table)][kind];
+  if (held == 0) {
+    std::string bytes;
+    cp932_.Encode(separator, bytes);
+    held = tables_.HeldWithout(table, bytes) ? 2 : 1;
+  }
+  return held == 2;
 }
 
 int TBatch::Finish(TStop stop) {

@@ -11,6 +11,7 @@
 
 #include "AnswerMemo.h"
 #include "Cp932.h"
+#include "DateShapes.h"
 #include "Output.h"
 #include "Report.h"
 #include "TableScan.h"
@@ -39,6 +40,11 @@ class TBatch {
  private:
   enum TStop { spNone, spTableMissing, spTableError, spInputError };
   TStop Convert(std::string_view input);
+  // Whether the dates of the shape, whose texts the table picks, can be
+  // remembered: the table holds no token with their separator.
+  bool CanRemember(TTable table, const TDateShape& shape);
+  // A month or day number (1-31) in ASCII digits.
+  void WriteNumber(int n);
   // Flushes the answers and reports what stopped the run.
   int Finish(TStop stop);
 
@@ -63,6 +69,10 @@ class TBatch {
   std::unordered_map<std::string, std::string, TTextHash, std::equal_to<>> shown_;
   std::string wholeText_, line_;  // a whole answer and its line, reused
   TAnswerMemo memo_;            // input -> its line, when remember_
+  TDateShapes shapes_;          // date shapes -> their answers, when remember_
+  // Per table and separator (/ - . 月): 0 not yet asked, 1 it may hold it,
+  // 2 it does not.
+  std::uint8_t separatorHeld_[2][4] = {};
   bool remember_ = false;
 };
 

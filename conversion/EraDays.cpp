@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "Characters.h"
 #include "TableFile.h"
@@ -174,6 +175,13 @@ const TEraDays::TEra* TEraDays::EraOn(TDayNumber day) const {
                                       [](TDayNumber d, const TEra& era) { return d < era.firstDay; });
   if (after == one_.begin() || (after - 1)->name.empty()) return nullptr;
   return &*(after - 1);
+}
+
+void TEraDays::EraSpan(TDayNumber day, TDayNumber& from, TDayNumber& until) const {
+  const auto after = std::upper_bound(one_.begin(), one_.end(), day,
+                                      [](TDayNumber d, const TEra& era) { return d < era.firstDay; });
+  from = after == one_.begin() ? std::numeric_limits<TDayNumber>::min() : (after - 1)->firstDay;
+  until = after == one_.end() ? std::numeric_limits<TDayNumber>::max() : after->firstDay;
 }
 
 const TEraDays::TEra* TEraDays::EraOn(const TDay& day) const {

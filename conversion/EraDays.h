@@ -71,6 +71,9 @@ class TEraDays {
   // day); null before the first era's first day.
   const TEra* EraOn(TDayNumber day) const;
   const TEra* EraOn(const TDay& day) const;
+  // The days around `day` on which EraOn gives what it gives on `day`:
+  // from `from` up to the day before `until`.
+  void EraSpan(TDayNumber day, TDayNumber& from, TDayNumber& until) const;
   // Every era's first day, both courts, oldest first.
   const std::vector<TEra>& Eras() const { return eras_; }
   // The first day counted in the Gregorian calendar.

@@ -620,6 +620,12 @@ TLookupStatus ResolveDate(const TParsedText& parsed, TYearLookup& tables, TReadi
   if (form == rfDate && !WeekdayFits(parsed, DayNumber(decides))) return lsNotFound;
 
   TResultText other;
+  // The days of the year that read as this one: the whole year from the
+  // Gregorian count on for an era year, the days of its era for a Western
+  // one (the era year of a Western day depends on nothing else).
+  const TDayNumber day = DayNumber(decides);
+  TDayNumber sameFrom = std::max(DayNumber({year.number, 1, 1}), days->GregorianStart());
+  TDayNumber sameTo = DayNumber({year.number, 12, 31});
   if (!year.western) {
     other = year.answer;
   } else if (form == rfFiscalYear) {
@@ -629,6 +635,14 @@ TLookupStatus ResolveDate(const TParsedText& parsed, TYearLookup& tables, TReadi
     if (era == nullptr) return lsNotFound;
     if (const TLookupStatus status = EraYearOn(decides, *era, year, tables, other); status != lsFound)
       return status;
+    TDayNumber eraFrom = 0, eraUntil = 0;
+    days->EraSpan(day, eraFrom, eraUntil);
+    sameFrom = std::max(sameFrom, eraFrom);
+    sameTo = std::min(sameTo, eraUntil - 1);
+  }
+  if ((form == rfDate && parsed.dayWord == dwNumber && parsed.weekday < 0) || form == rfYearMonth) {
+    reading.sameFrom = sameFrom;
+    reading.sameTo = sameTo;
   }
   reading.form = form;
   reading.year = other;
@@ -694,6 +708,7 @@ bool ParseYearText(std::string_view text, TParsedText& parsed) {
 }
 
 TLookupStatus ReadYearText(std::string_view text, TYearLookup& tables, TReading& reading) {
+  reading.sameFrom = reading.sameTo = 0;
   TParsedText parsed;
   if (!ParseYearText(text, parsed)) return lsNotFound;
   if (parsed.form == rfYear) return ResolveYearText(text, parsed, tables, reading);

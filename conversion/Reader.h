@@ -80,6 +80,12 @@ struct TReading {
   int month = 0;     // of a date or year-month
   bool leap = false; // a leap month (閏) of the lunisolar calendar
   int day = 0;       // of a date
+  // For a date of the Western calendar written with a number of days and
+  // no weekday, or a year-month: a text that differs from this one only in
+  // its month and day numbers reads alike, the same year with that month
+  // and day, when its days lie from sameFrom to sameTo (a date's day, every
+  // day of a year-month's month). 0 when there are none.
+  TDayNumber sameFrom = 0, sameTo = 0;
 };
 
 // The reading whole: the date, year-month or fiscal year in the other count

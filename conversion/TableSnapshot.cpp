@@ -1,25 +1,28 @@
 #include "TableSnapshot.h"
 
-#include <sys/mman.h>
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <new>
 
+#include "HugeBlock.h"
 #include "TableFile.h"
 
 namespace horone {
 
 namespace {
 
-// An index of a small table may take this much whatever the table's size.
-constexpr std::size_t kIndexFloor = std::size_t{64} << 10;
+// An index of a small table may take this much whatever the table's size:
+// room for the shipped tables' tokens at half the slots or less.
+constexpr std::size_t kIndexFloor = std::size_t{4} << 20;
 constexpr std::size_t kFirstSlots = 1024;
 // Work (tokens walked, slots looked at) between two looks at the clock.
 constexpr std::size_t kWorkPerCheck = 256;
+// Tables up to this size are indexed whole at their first lookup.
+constexpr std::size_t kWholeBuildBytes = std::size_t{4} << 20;
 
 // A slot: bits 0-37 the token's offset, 38-42 its length, 43-54 how far
 // behind its end the value starts, 55-59 the result's length, 60 found,
@@ -82,24 +85,13 @@ std::uint64_t Field(std::uint64_t slot, int shift, int bits) {
 
 }  // namespace
 
-// Large tables are held in huge pages where the system offers them: a
-// fault for every 4 KiB of a fresh buffer costs more than reading it
-// (against malloc: bench/compare_fast_paths.sh, BM_HoldTable).
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 void TTableSnapshot::TFree::operator()(void* p) const { std::free(p); }
 
+// The table and its slots on huge pages where the system offers them
+// (against malloc: bench/compare_fast_paths.sh, BM_HoldTable).
 std::unique_ptr<char, TTableSnapshot::TFree> TTableSnapshot::Allocate(std::size_t size) {
   for (;;) {
-    void* p = nullptr;
-    if (size >= 4 * kHugePage) {
-      const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-      p = std::aligned_alloc(kHugePage, rounded);
-      if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);
-    } else {
-      p = std::malloc(std::max<std::size_t>(size, 1));
-    }
-    if (p != nullptr) return std::unique_ptr<char, TFree>(static_cast<char*>(p));
+    if (void* const p = AllocateBlock(size, false)) return std::unique_ptr<char, TFree>(static_cast<char*>(p));
     // As operator new would: the handler may free memory, or throw.
     const std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) throw std::bad_alloc();
@@ -167,6 +159,13 @@ TTableSnapshot::TEntry TTableSnapshot::Find(std::string_view yearText) {
   TEntry entry;
   if (build_ == bdDone) {
     FindInIndex(yearText, entry);
+    return entry;
+  }
+  if (size_ <= kWholeBuildBytes) {
+    // A small table is indexed whole at once: its index costs a few of the
+    // scans that building it bit by bit would make meanwhile.
+    if (build_ == bdPending && slots_.count == 0) Presize();
+    if (!FindInIndex(yearText, entry)) entry = Scan(yearText);
     return entry;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -256,11 +255,29 @@ std::size_t TTableSnapshot::Slot(const TSlots& slots, std::string_view key,
   }
 }
 
+void TTableSnapshot::Presize() {
+  // A line of a table is a year and its answer; a table with more tokens
+  // a line grows its slots as it goes.
+  const char* p = data_.get();
+  const char* const end = p + size_;
+  std::size_t tokens = 2;
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr) {
+    ++p;
+    tokens += 2;
+  }
+  std::size_t count = kFirstSlots;
+  while (count < 2 * tokens && 2 * count * sizeof(std::uint64_t) <= budget_) count *= 2;
+  slots_ = TSlots{std::unique_ptr<std::uint64_t[], TFree>(
+                      static_cast<std::uint64_t*>(AllocateBlock(count * sizeof(std::uint64_t), true))),
+                  count};
+  if (slots_.at == nullptr) slots_ = TSlots();
+}
+
 bool TTableSnapshot::Grow() {
   const std::size_t count = slots_.count == 0 ? kFirstSlots : slots_.count * 2;
   if (count * sizeof(std::uint64_t) > budget_) return false;
   TSlots grown{std::unique_ptr<std::uint64_t[], TFree>(
-                   static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)))),
+                   static_cast<std::uint64_t*>(AllocateBlock(count * sizeof(std::uint64_t), true))),
                count};
   if (grown.at == nullptr) throw std::bad_alloc();
   old_ = std::move(slots_);

@@ -77,6 +77,9 @@ class TTableSnapshot {
   // Doubles the slots within the budget; false when they would outgrow it.
   // The old slots move over a few at a time, with each token added.
   bool Grow();
+  // Slots for the table's tokens at half of them or less, within the
+  // budget: a whole build then seldom grows.
+  void Presize();
   void MoveOld(std::size_t count);
   static std::unique_ptr<char, TFree> Allocate(std::size_t size);
 

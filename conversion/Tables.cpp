@@ -166,6 +166,12 @@ TLookupStatus TTables::FindHeld(TTable table, std::string_view yearText, TResult
   return entry.found ? lsFound : lsNotFound;
 }
 
+bool TTables::HeldWithout(TTable table, std::string_view bytes) const {
+  const int t = At(table);
+  return read_[t] == trHeld && heldState_[t] == hdRead &&
+         held_[t].data().find(bytes) == std::string_view::npos;
+}
+
 // The tables as the reader looks them up, within one row.
 class TTables::TReaderLookup final : public TYearLookup {
  public:

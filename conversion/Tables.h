@@ -61,6 +61,10 @@ class TTables {
   // rules. `reading`, when given, receives what the reader read.
   TRowOutcome RowFor(std::string_view text, TReading* reading = nullptr);
 
+  // Whether the table is held in memory, read, and none of its bytes are
+  // these: then no token of it holds them.
+  bool HeldWithout(TTable table, std::string_view bytes) const;
+
   // The era days (db/db3): read once per row when the tables are read
   // afresh, once in all otherwise; null when they cannot be used.
   const TEraDays* EraDays();

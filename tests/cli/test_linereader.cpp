@@ -1,6 +1,13 @@
-// horone-convert's input lines, and the answer lines of its batch.
+// horone-convert's input lines, and the answer lines of its batch: the
+// answers it remembers, per input and per date shape, as each line alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +16,7 @@
 
 #include "AnswerMemo.h"
 #include "Batch.h"
+#include "DateShapes.h"
 #include "LineReader.h"
 #include "TableDir.h"
 
@@ -54,9 +62,11 @@ TEST(LineReader, CutsLinesInAnyBlocks) {
 
 // What the batch writes for the arguments, and its status.
 std::string Answers(const std::string& root, const std::vector<std::string_view>& inputs,
-                    int& status) {
+                    int& status, bool whole = false) {
   const int fd = ::memfd_create("answers", MFD_CLOEXEC);
-  status = TBatch(root, fd).ConvertArguments(inputs);
+  TBatch batch(root, fd);
+  batch.AnswerDatesWhole(whole);
+  status = batch.ConvertArguments(inputs);
   std::string out(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
   ::pread(fd, out.data(), out.size(), 0);
   ::close(fd);
@@ -74,10 +84,13 @@ TEST(Batch, AnswerLinesAreUtf8) {
 }
 
 // What the batch writes for the lines of the input.
-std::string LineAnswers(const std::string& root, std::string_view input, int& status) {
+std::string LineAnswers(const std::string& root, std::string_view input, int& status,
+                        bool whole = false) {
   const int fd = ::memfd_create("answers", MFD_CLOEXEC);
   TMemorySource source(input);
-  status = TBatch(root, fd).ConvertLines(source);
+  TBatch batch(root, fd);
+  batch.AnswerDatesWhole(whole);
+  status = batch.ConvertLines(source);
   std::string out(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
   ::pread(fd, out.data(), out.size(), 0);
   ::close(fd);
@@ -98,6 +111,167 @@ TEST(Batch, EachRunAnswersItsOwnTables) {
   dir.Write("db2", "H22,1990\nx,1\n");
   EXPECT_EQ(LineAnswers(dir.root(), input, status), "H22\n1990\nH22\n1\n1990\nH22\n1\n");
   EXPECT_EQ(status, exOk);
+}
+
+TEST(DateShapes, CutsTheLineAroundMonthAndDay) {
+  struct {
+    const char* line;
+    std::size_t keyLength;  // 0: not cut
+    int month, day;
+    int digits;             // month's << 2 | day's
+  } cases[] = {
+      {"2010/4/1", 5, 4, 1, 1 << 2 | 1},
+      {"2010-04-01", 5, 4, 1, 2 << 2 | 2},
+      {"H22.12.31", 4, 12, 31, 3 << 2 | 3},
+      {"平成22年4月10日", 11, 4, 10, 1 << 2 | 3},
+      {"2010年4月", 7, 4, 0, 1 << 2},
+      {"2010/4", 5, 4, 0, 1 << 2},
+      {"R7/12", 3, 12, 0, 3 << 2},
+      {"2010/4/123", 0, 0, 0, 0},   // three digits
+      {"2010/4/0", 0, 0, 0, 0},     // day 0
+      {"2010/4-1", 7, 1, 0, 1 << 2},  // two kinds of separator: a year-month's shape at most
+      {"2010/4/1(木)", 0, 0, 0, 0},
+      {"2010年4月一日", 0, 0, 0, 0},
+      {"2010年４月", 0, 0, 0, 0},
+      {"4月1日", 0, 0, 0, 0},        // no year part
+      {"/4/1", 3, 1, 0, 1 << 2},
+      {"2010", 0, 0, 0, 0},
+      {"", 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TDateShape shape;
+    const bool cut = TDateShapes::Cut(c.line, shape);
+    EXPECT_EQ(cut, c.keyLength != 0) << c.line;
+    if (!cut || c.keyLength == 0) continue;
+    EXPECT_EQ(shape.keyLength, c.keyLength) << c.line;
+    EXPECT_EQ(shape.month, c.month) << c.line;
+    EXPECT_EQ(shape.day, c.day) << c.line;
+    EXPECT_EQ(shape.digits, c.digits) << c.line;
+  }
+}
+
+std::string ShippedTable(const char* name) {
+  std::ifstream in(std::string(HORONE_SOURCE_DIR) + "/db/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Dates of shapes around every era change from 1873 on, every month and
+// day number (0-13, 0-32, with and without a leading zero), in an order
+// that starts each shape anywhere: a batch answers each line as the same
+// line answered alone. On the shipped tables, and with era days of their
+// own that change eras within a month and away from the tables' years.
+void AnswerAsEachLineAlone(const std::string& root) {
+  SCOPED_TRACE(root);
+  std::vector<std::string> lines;
+  const char* const westerns[] = {"1872", "1873", "1874", "1912", "1926", "1927", "1988",
+                                  "1989", "2016", "2019", "2020", "2087", "2088"};
+  const char* const eras[] = {"明治5",  "明治6",  "明治45", "大正1", "大正15", "昭和1", "昭和64",
+                              "昭和65", "平成1", "平成31", "令和1",  "令和元", "H31",  "R7"};
+  for (int month = 0; month <= 13; ++month) {
+    for (int day = 0; day <= 32; ++day) {
+      for (const bool zero : {false, true}) {
+        char m[4], d[4];
+        std::snprintf(m, sizeof m, zero ? "%02d" : "%d", month);
+        std::snprintf(d, sizeof d, zero ? "%02d" : "%d", day);
+        for (const char* year : westerns) {
+          for (const char* sep : {"/", "-", "."})
+            lines.push_back(std::string(year) + sep + m + sep + d);
+          lines.push_back(std::string(year) + "年" + m + "月" + d + "日");
+          if (day == 0) lines.push_back(std::string(year) + "年" + m + "月");
+          if (day == 0) lines.push_back(std::string(year) + "/" + m);
+        }
+        for (const char* year : eras) {
+          lines.push_back(std::string(year) + "年" + m + "月" + d + "日");
+          lines.push_back(std::string(year) + "." + m + "." + d);
+          if (day == 0) lines.push_back(std::string(year) + "年" + m + "月");
+        }
+      }
+    }
+  }
+  std::mt19937 random(7);
+  std::shuffle(lines.begin(), lines.end(), random);
+  std::string input;
+  std::vector<std::string_view> inputs;
+  for (const std::string& line : lines) {
+    input += line + "\n";
+    inputs.push_back(line);
+  }
+  for (const bool whole : {false, true}) {
+    int status = -1, alone = -1;
+    const std::string batch = LineAnswers(root, input, status, whole);
+    const std::string each = Answers(root, inputs, alone, whole);
+    ASSERT_EQ(status, exOk);
+    ASSERT_EQ(alone, exOk);
+    // Line by line, for a readable failure.
+    std::istringstream a(batch), b(each);
+    std::string x, y;
+    for (const std::string& line : lines) {
+      std::getline(a, x);
+      std::getline(b, y);
+      ASSERT_EQ(x, y) << line << (whole ? " (--dates)" : "");
+    }
+    EXPECT_EQ(batch, each);
+  }
+}
+
+TEST(DateShapes, AnswerAsEachLineAlone) {
+  testing::TTableDir moved;
+  std::string days = ShippedTable("db3");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"19890108", "19890120"},
+                                 {"20190501", "20190515"}, {"19120730", "19121001"}})
+    days.replace(days.find(from), from.size(), to);
+  for (const char* name : {"db1", "db2", "db4"}) moved.Write(name, ShippedTable(name));
+  moved.Write("db3", days);
+  for (const std::string& root : {std::string(HORONE_SOURCE_DIR), moved.root()})
+    AnswerAsEachLineAlone(root);
+}
+
+// A table holding a date as written answers it, before and after others of
+// its shape; dates of that separator are then each read.
+TEST(DateShapes, TableKeysHoldingTheSeparatorAnswerAsWritten) {
+  testing::TTableDir dir;
+  dir.Write("db1", ShippedTable("db1") + "2010/4/2,X1\n");
+  for (const char* name : {"db2", "db3", "db4"}) dir.Write(name, ShippedTable(name));
+  int status = -1;
+  EXPECT_EQ(LineAnswers(dir.root(), "2010/4/1\n2010/4/2\n2010/4/3\n2010-4-2\n2010/4/2\n", status),
+            "平成22\nX1\n平成22\n平成22\nX1\n");
+  EXPECT_EQ(status, exOk);
+}
+
+// Full, the shapes are forgotten all at once: memory stays bounded, and
+// what was kept last is found.
+TEST(DateShapes, RememberWithinTheirBounds) {
+  TDateShapes shapes;
+  TReading reading;
+  reading.form = rfDate;
+  reading.year.Assign("2010");
+  reading.month = 4;
+  reading.day = 1;
+  reading.sameFrom = DayNumber({2010, 1, 1});
+  reading.sameTo = DayNumber({2010, 12, 31});
+  std::string last;
+  TDateShape shape;
+  for (std::size_t i = 0; i < 3 * TDateShapes::kMaxShapes; ++i) {
+    last = "k" + std::to_string(i) + "/4/1";
+    ASSERT_TRUE(TDateShapes::Cut(last, shape));
+    shapes.Remember(shape, reading, "2010\n", {});
+    ASSERT_LE(shapes.size(), TDateShapes::kMaxShapes);
+  }
+  // The last shape read with a two-digit day too.
+  reading.day = 10;
+  ASSERT_TRUE(TDateShapes::Cut("k49151/4/10", shape));
+  shapes.Remember(shape, reading, "2010\n", {});
+  for (const char* known : {"k49151/9/8", "k49151/2/28", "k49151/9/30"}) {
+    ASSERT_TRUE(TDateShapes::Cut(known, shape));
+    const TDateShapes::TAnswer* answer = shapes.Find(shape);
+    ASSERT_NE(answer, nullptr) << known;
+    EXPECT_EQ(answer->line, "2010\n");
+  }
+  // Forgotten, not a day of the span's year, digits not read yet.
+  for (const char* unknown : {"k0/4/1", "k49151/2/30", "k49151/13/1", "k49151/04/1", "k49151/12/31/"}) {
+    if (!TDateShapes::Cut(unknown, shape)) continue;
+    EXPECT_EQ(shapes.Find(shape), nullptr) << unknown;
+  }
 }
 
 TEST(AnswerMemo, RemembersWithinItsBounds) {

@@ -152,10 +152,15 @@ TEST(TableSnapshot, AnswersAsLookupYearOnRandomTables) {
 // Every two-byte token once: an index of them would outgrow twice the
 // table, so it is dropped and every lookup scans, with the same answers.
 TEST(TableSnapshot, IndexTooLargeIsDroppedForScans) {
+  // 614,125 distinct tokens, 85 a line: more than the slots of the
+  // smallest index's budget can hold.
   std::string table;
-  for (int a = 0x21; a < 0x100; ++a)
-    for (int b = 0x21; b < 0x100; ++b)
-      if (a != ',' && b != ',') table += {static_cast<char>(a), static_cast<char>(b), ','};
+  for (int a = 0x30; a < 0x85; ++a)
+    for (int b = 0x30; b < 0x85; ++b) {
+      for (int c = 0x30; c < 0x85; ++c)
+        table += {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), ','};
+      table.back() = '\n';
+    }
   table += "2010,H22,7,8\n";
   TTableSnapshot snapshot;
   snapshot.LoadBytes(table);

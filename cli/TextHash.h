@@ -1,0 +1,70 @@
+// A fast hash of a short text for the batch's own tables (the answer memo,
+// the date shapes). Not keyed: those tables bound their probes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace horone {
+
+namespace text_hash {
+
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+inline std::uint32_t Load4(const char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+// The last 1-7 bytes: two loads that may overlap, or three bytes that may
+// repeat (the length is hashed apart).
+inline std::uint64_t LoadTail(const char* p, std::size_t n) {
+  if (n >= 4) return Load4(p) | std::uint64_t{Load4(p + n - 4)} << 32;
+  const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+  return byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+}
+
+// The 128-bit product of a and b, its halves folded together.
+inline std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+constexpr std::uint64_t kSeed[3] = {0xA0761D6478BD642F, 0xE7037ED1A0B428DB, 0x8EBC6AF09C88C6E3};
+
+}  // namespace text_hash
+
+// Sixteen bytes a step, each step one 64 x 64-bit product (as wyhash).
+inline std::uint64_t HashText(std::string_view text) {
+  using namespace text_hash;
+  const char* p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t h = kSeed[0] ^ n;
+  for (; n > 16; n -= 16, p += 16) h = Fold(Load8(p) ^ kSeed[1], Load8(p + 8) ^ h);
+  std::uint64_t a = 0, b = 0;
+  if (n >= 8) {
+    a = Load8(p);
+    b = Load8(p + n - 8);
+  } else if (n > 0) {
+    a = LoadTail(p, n);
+  }
+  return Fold(a ^ kSeed[1], b ^ h ^ kSeed[2]);
+}
+
+// Whether the n bytes at a and b are the same, n being small.
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+  using namespace text_hash;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (Load8(a + i) != Load8(b + i)) return false;
+  return i == n || LoadTail(a + i, n - i) == LoadTail(b + i, n - i);
+}
+
+}  // namespace horone
