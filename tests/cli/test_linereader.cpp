@@ -226,6 +226,20 @@ TEST(DateShapes, AnswerAsEachLineAlone) {
     AnswerAsEachLineAlone(root);
 }
 
+// Each run answers the dates of a shape by its own tables.
+TEST(DateShapes, EachRunAnswersItsOwnTables) {
+  testing::TTableDir dir;
+  for (const char* name : {"db2", "db3", "db4"}) dir.Write(name, ShippedTable(name));
+  const std::string input = "2010/4/1\n2010/4/2\n2010/5/3\n";
+  int status = -1;
+  dir.Write("db1", "2010,\x95\xBD\x90\xAC" "22\n");  // 平成22
+  EXPECT_EQ(LineAnswers(dir.root(), input, status), "平成22\n平成22\n平成22\n");
+  dir.Write("db1", "2010,\x95\xBD\x90\xAC" "99\n");  // 平成99
+  EXPECT_EQ(LineAnswers(dir.root(), input, status), "平成99\n平成99\n平成99\n");
+  EXPECT_EQ(LineAnswers(dir.root(), input, status, true),
+            "平成99年4月1日\n平成99年4月2日\n平成99年5月3日\n");
+}
+
 // A table holding a date as written answers it, before and after others of
 // its shape; dates of that separator are then each read.
 TEST(DateShapes, TableKeysHoldingTheSeparatorAnswerAsWritten) {
