@@ -32,6 +32,10 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     out_.Write(known);
     return spNone;
   }
+  return ConvertNew(input);
+}
+
+TBatch::TStop TBatch::ConvertNew(std::string_view input) {
   TDateShape shape;
   const bool shaped = remember_ && TDateShapes::Cut(input, shape);
   if (shaped) {
@@ -195,7 +199,13 @@ int TBatch::ConvertLines(TByteSource& input) {
       lines.Add(block.get(), got);
     }
     while (lines.Next(line)) {
-      if (const TStop stop = Convert(line); stop != spNone) return Finish(stop);
+      // Most lines were seen before: their answer is written here.
+      std::string_view known;
+      if (memo_.Find(line, known)) {
+        out_.Write(known);
+      } else if (const TStop stop = ConvertNew(line); stop != spNone) {
+        return Finish(stop);
+      }
       if (out_.Error() != 0) return Finish(spNone);
     }
   }

@@ -15,26 +15,29 @@ void TLineReader::Add(const char* p, std::size_t n) {
   end_ = p + n;
 }
 
-bool TLineReader::Next(std::string_view& line) {
+bool TLineReader::NextOther(std::string_view& line) {
   if (handed_) {
     line_.clear();
     over_ = pending_ = handed_ = false;
   }
   // A line whole within the block, none begun before it, is handed out
-  // where it lies.
+  // where it lies (line_ is then left as it is, empty).
   if (!pending_ && p_ < end_) {
     const char* const lf = static_cast<const char*>(std::memchr(p_, '\n', end_ - p_));
     if (lf != nullptr && static_cast<std::size_t>(lf - p_) <= kLineBound + 1) {
       std::string_view whole(p_, lf - p_);
       p_ = lf + 1;
       if (!whole.empty() && whole.back() == '\r') whole.remove_suffix(1);
-      if (first_ && whole.starts_with(kByteOrderMark)) whole.remove_prefix(kByteOrderMark.size());
-      first_ = false;
-      handed_ = true;
+      if (first_) {
+        if (whole.starts_with(kByteOrderMark)) whole.remove_prefix(kByteOrderMark.size());
+        first_ = false;
+      }
+      plain_ = true;
       line = whole;
       return true;
     }
   }
+  plain_ = false;
   bool complete = false;
   while (p_ < end_ && !complete) {
     const char* lf = static_cast<const char*>(std::memchr(p_, '\n', end_ - p_));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,21 @@ class TLineReader {
   void End() { ended_ = true; }
   // The next line the input so far completes, valid until the next call;
   // false when there is none.
-  bool Next(std::string_view& line);
+  bool Next(std::string_view& line) {
+    // Most often: a line whole within the block, after the first and after
+    // a line handed out where it lay.
+    if (plain_ && p_ < end_) {
+      const char* const lf = static_cast<const char*>(std::memchr(p_, '\n', end_ - p_));
+      if (lf != nullptr && static_cast<std::size_t>(lf - p_) <= kLineBound + 1) {
+        std::size_t n = lf - p_;
+        n -= n > 0 && p_[n - 1] == '\r';
+        line = std::string_view(p_, n);
+        p_ = lf + 1;
+        return true;
+      }
+    }
+    return NextOther(line);
+  }
 
  private:
   const char* p_ = nullptr;
@@ -35,6 +50,8 @@ class TLineReader {
   bool handed_ = false;   // line_ was handed out
   bool ended_ = false;
   bool first_ = true;     // the first line is not handed out yet
+  bool plain_ = false;    // none of the three above: the next line may be a plain one
+  bool NextOther(std::string_view& line);
 };
 
 }  // namespace horone

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -14,12 +15,28 @@ class TOutput {
  public:
   explicit TOutput(int fd);
   void Write(std::string_view text) {
-    if (text.size() <= kBytes - used_) {
-      std::memcpy(buffer_.get() + used_, text.data(), text.size());
-      used_ += text.size();
+    if (text.size() > kBytes - used_) return WriteLong(text);
+    char* const to = buffer_.get() + used_;
+    const char* const from = text.data();
+    const std::size_t n = text.size();
+    // An answer line is short: copied by two loads that may overlap, not
+    // through a call.
+    if (n >= 8 && n <= 16) {
+      std::uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
     } else {
-      WriteLong(text);
+      std::memcpy(to, from, n);
     }
+    used_ += n;
   }
   bool Flush();
   int Error() const { return error_; }

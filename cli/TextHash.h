@@ -58,13 +58,17 @@ inline std::uint64_t HashText(std::string_view text) {
   return Fold(a ^ kSeed[1], b ^ h ^ kSeed[2]);
 }
 
-// Whether the n bytes at a and b are the same, n being small.
+// Whether the n bytes at a and b are the same, n being small: eight bytes
+// at a time, the last eight (or four) loaded where they end.
 inline bool SameBytes(const char* a, const char* b, std::size_t n) {
   using namespace text_hash;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8)
-    if (Load8(a + i) != Load8(b + i)) return false;
-  return i == n || LoadTail(a + i, n - i) == LoadTail(b + i, n - i);
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (Load8(a + i) != Load8(b + i)) return false;
+    return Load8(a + n - 8) == Load8(b + n - 8);
+  }
+  if (n >= 4) return ((Load4(a) ^ Load4(b)) | (Load4(a + n - 4) ^ Load4(b + n - 4))) == 0;
+  return n == 0 || LoadTail(a, n) == LoadTail(b, n);
 }
 
 }  // namespace horone

@@ -9,12 +9,20 @@
 namespace horone {
 
 namespace {
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }  // namespace
 
 void* AllocateBlock(std::size_t size, bool zeroed) {
-  if (size < kHugePage) return zeroed ? std::calloc(std::max<std::size_t>(size, 1), 1)
-                                      : std::malloc(std::max<std::size_t>(size, 1));
+  if (size < kHugePage) {
+    // On a page's start: read() copies several times slower into a block
+    // 1-31 bytes past the file offset's place in its page, where a large
+    // malloc block would start (bench/read_placement.cpp).
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + kPage - 1) / kPage * kPage;
+    void* const p = std::aligned_alloc(kPage, rounded);
+    if (p != nullptr && zeroed) std::memset(p, 0, rounded);
+    return p;
+  }
   const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
   void* const p = std::aligned_alloc(kHugePage, rounded);
   if (p == nullptr) return nullptr;

@@ -8,9 +8,9 @@
 
 namespace horone {
 
-// A block of at least `size` bytes (zeroed when `zeroed`), freed with
-// std::free; null when there is no memory. Blocks under a few huge pages
-// come from malloc as they are.
+// A block of at least `size` bytes (zeroed when `zeroed`) on a page's
+// start, on huge pages from 2 MiB; freed with std::free, null when there is
+// no memory.
 void* AllocateBlock(std::size_t size, bool zeroed);
 
 }  // namespace horone
