@@ -86,16 +86,38 @@ __attribute__((target("avx2"))) std::size_t FindBeforeStopWide(const char* p, st
     }
     if (j >= n) return n;
     const __m256i a = _mm256_set1_epi8(r), b = _mm256_set1_epi8(needle[second]);
-    const __m256i stops = _mm256_setr_epi8(
-        -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, -128, 0x0D, -128,
-        -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 0x1A, -128, -128, 0x0D,
-        -128, -128);
-    for (; j + 64 + m <= n; j += 64) {
+    alignas(32) char table[32];
+    std::memset(table, -128, sizeof table);
+    for (const int half : {0, 16}) {
+      table[half + 0xA] = 0x1A;
+      table[half + 0xD] = 0x0D;
+    }
+    // A sparse needle's rare byte goes in the table when it can (an ASCII
+    // byte not sharing its low four bits with a stop): one test for all.
+    const bool together = !kDense && static_cast<unsigned char>(r) < 0x80 && (r & 0xF) != 0xA &&
+                          (r & 0xF) != 0xD;
+    if (together) table[r & 0xF] = table[16 + (r & 0xF)] = r;
+    const __m256i stops = _mm256_load_si256(reinterpret_cast<const __m256i*>(table));
+    while (j + 64 + m <= n) {
+      if (together) {
+        for (; j + 64 + m <= n; j += 64) {
+          const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + j));
+          const __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + j + 32));
+          const __m256i any = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(stops, x), x),
+                                              _mm256_cmpeq_epi8(_mm256_shuffle_epi8(stops, y), y));
+          if (!_mm256_testz_si256(any, any)) break;  // the round below tells which
+        }
+        if (j + 64 + m > n) break;
+      }
       const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + j));
       const __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + j + 32));
-      const __m256i sx = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(stops, x), x);
-      const __m256i sy = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(stops, y), y);
       __m256i cx = _mm256_cmpeq_epi8(x, a), cy = _mm256_cmpeq_epi8(y, a);
+      __m256i sx = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(stops, x), x);
+      __m256i sy = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(stops, y), y);
+      if (together) {
+        sx = _mm256_andnot_si256(cx, sx);
+        sy = _mm256_andnot_si256(cy, sy);
+      }
       if (kDense) {
         const char* q = p + j + shift;
         cx = _mm256_and_si256(cx, _mm256_cmpeq_epi8(
@@ -104,7 +126,10 @@ __attribute__((target("avx2"))) std::size_t FindBeforeStopWide(const char* p, st
             cy, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32)), b));
       }
       const __m256i any = _mm256_or_si256(_mm256_or_si256(sx, sy), _mm256_or_si256(cx, cy));
-      if (_mm256_testz_si256(any, any)) continue;
+      if (_mm256_testz_si256(any, any)) {
+        j += 64;
+        continue;
+      }
       const std::uint64_t stopBits =
           static_cast<std::uint32_t>(_mm256_movemask_epi8(sx)) |
           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(sy))) << 32;
@@ -120,6 +145,7 @@ __attribute__((target("avx2"))) std::size_t FindBeforeStopWide(const char* p, st
         stop = j + __builtin_ctzll(stopBits);
         return n;
       }
+      j += 64;
     }
     // The bytes after the last round, one at a time.
   }
