@@ -2,6 +2,8 @@
 // in one binary, on the shipped tables and on a 64 MiB table:
 //  - the scan's byte search (TNeedleSearch) against std::string_view::find
 //    and memmem, in the scan's own loop over a table held in memory;
+//  - the scan's one pass for the needle, CR and 0x1A over bytes as read
+//    against text mode's memchr passes, then std::string_view::find;
 //  - the read-once index (TTableSnapshot's packed slots) against
 //    std::unordered_map, built by the same walk: build, then lookups;
 //  - the buffer of a large table in huge pages against malloc;
@@ -35,6 +37,7 @@
 #include "ByteScan.h"
 #include "Cp932.h"
 #include "DateShapes.h"
+#include "TableFile.h"
 #include "TableScan.h"
 #include "TableSnapshot.h"
 #include "Tables.h"
@@ -187,6 +190,48 @@ SEARCH_AB(shipped_ten_not_found, &kNotFoundRows, false);
 SEARCH_AB(shipped_ten_mixed, &kMixedRows, false);
 SEARCH_AB(big64MiB_H2088, &kBigNotFound, true);
 SEARCH_AB(big64MiB_2088, &kBigDigits, true);
+
+// The scan over the table's bytes as read from its file, in the scan's
+// blocks: the needle's pass that also finds CR and 0x1A (ScanTable) against
+// text mode's memchr passes over each block (TTableText::NextPieces), then
+// std::string_view::find over the pieces. (From memory, the copy into the
+// block hides both: memcpy's rep movsb is slow on this machine for some
+// distances between the two buffers.)
+void BM_RawScan(benchmark::State& state, TSearch form, const std::vector<std::string>* rows) {
+  const horone::TTables tables(HORONE_SOURCE_DIR);
+  int found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (const std::string& row : *rows) {
+      const TTableFile file(tables.Path(SelectTable(row)));
+      TFileSource source(file.fd());
+      if (form == shHandWritten) {
+        TResultText result;
+        found += ScanTable(source, file.Size(), row, result) == lsFound;
+        continue;
+      }
+      TTableText text(source, file.Size());
+      std::string_view pieces;
+      while (text.NextPieces(pieces))
+        if (ScanWith(pieces, row, [&](const char* p, std::size_t n) {
+              return std::min(std::string_view(p, n).find(row), n);
+            })) {
+          ++found;
+          break;
+        }
+    }
+  }
+  state.counters["found"] = found;
+}
+BENCHMARK_CAPTURE(BM_RawScan, shipped_ten_not_found_handwritten, shHandWritten, &kNotFoundRows)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawScan, shipped_ten_not_found_string_view_find, shStringViewFind,
+                  &kNotFoundRows)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawScan, shipped_ten_mixed_handwritten, shHandWritten, &kMixedRows)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawScan, shipped_ten_mixed_string_view_find, shStringViewFind, &kMixedRows)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- Read-once index ---------------------------------------------------
 

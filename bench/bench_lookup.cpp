@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,7 +80,15 @@ BENCHMARK_CAPTURE(BM_ConvertTenRows, shipped_old_dates, OldDateRows())
 // The floor: ten open + read + close of the era table, nothing else.
 void BM_TenReadsOfEraTable(benchmark::State& state) {
   const std::string path = std::string(HORONE_SOURCE_DIR) + "/db/db2";
-  std::vector<char> buffer(std::size_t{1} << 20);
+  // At a page's start, not where the allocator happens to put it: the
+  // kernel's copy of a read into a destination 1-31 bytes past the file
+  // offset's place in its page is about six times slower here
+  // (bench/read_placement.cpp), and a fresh block of this size sits at a
+  // page's start + 16.
+  constexpr std::size_t kBlock = std::size_t{1} << 20, kPage = 4096;
+  std::vector<char> buffer(kBlock + kPage);
+  char* const block =
+      buffer.data() + (kPage - reinterpret_cast<std::uintptr_t>(buffer.data()) % kPage) % kPage;
   for (auto _ : state) {
     for (int row = 0; row < kRowCount; ++row) {
       const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -87,7 +96,7 @@ void BM_TenReadsOfEraTable(benchmark::State& state) {
         state.SkipWithError("shipped tables missing");
         return;
       }
-      while (::read(fd, buffer.data(), buffer.size()) > 0) {
+      while (::read(fd, block, kBlock) > 0) {
       }
       ::close(fd);
     }

@@ -115,7 +115,11 @@ TTableText::TTableText(TByteSource& source, std::size_t sizeHint)
       step_(kFirstBytes + kMaxPieceBytes) {}
 
 TTableText::TTableText(std::string_view text)
-    : buf_(const_cast<char*>(text.data())), len_(text.size()), end_(text.size()), ended_(true) {}
+    : buf_(const_cast<char*>(text.data())),
+      len_(text.size()),
+      raw_(text.size()),
+      end_(text.size()),
+      ended_(true) {}
 
 std::size_t TTableText::TextMode(char* p, std::size_t n, bool* ctrlZ) {
   const void* z = std::memchr(p, kCtrlZ, n);
@@ -124,14 +128,15 @@ std::size_t TTableText::TextMode(char* p, std::size_t n, bool* ctrlZ) {
   return DropCarriageReturns(p, n);
 }
 
-// Keeps the unfinished piece, reads up to a full buffer and applies text
-// mode to what was read.
+// Keeps the unfinished piece and reads up to a full buffer; text mode waits
+// (Settle). The held bytes have all had it: the next read may only follow a
+// block whose 0x1A, if any, has been seen.
 void TTableText::Refill() {
   char* buf = buf_;
   std::memmove(buf, buf + pos_, len_ - pos_);
   len_ -= pos_;
   pos_ = 0;
-  const std::size_t from = len_;
+  raw_ = len_;
   const std::size_t want = std::min(capacity_, len_ + step_);
   step_ = std::min(2 * step_, capacity_);
   while (!ended_ && len_ < want) {
@@ -139,10 +144,15 @@ void TTableText::Refill() {
     ended_ = got == 0;
     len_ += got;
   }
+  end_ = ended_ ? len_ : PieceStart(buf, 0, len_);
+}
+
+void TTableText::Settle(std::size_t from) {
   bool ctrlZ = false;
-  len_ = from + TextMode(buf + from, len_ - from, &ctrlZ);
+  len_ = from + TextMode(buf_ + from, len_ - from, &ctrlZ);
   ended_ = ended_ || ctrlZ;
-  end_ = ended_ ? len_ : PieceStart(buf, 0, len_);  // the last whole piece's end
+  end_ = ended_ ? len_ : PieceStart(buf_, 0, len_);  // the last whole piece's end
+  raw_ = len_;
 }
 
 std::string_view TTableText::Sample() {
@@ -151,22 +161,21 @@ std::string_view TTableText::Sample() {
 }
 
 bool TTableText::NextPiece(std::string_view& piece, const TNeedleSearch* needle) {
+  if (needle != nullptr) {
+    for (;;) {
+      if (FindInRun(piece, *needle)) return true;
+      if (!NextRun()) return false;
+    }
+  }
   const char* const buf = buf_;
   for (;;) {
+    if (raw_ < len_) Settle(raw_);
     if (pos_ == end_) {
       if (ended_) return false;
       Refill();
       continue;
     }
-    std::size_t start = pos_;
-    if (needle != nullptr) {
-      const std::size_t at = pos_ + needle->Find(buf + pos_, end_ - pos_);
-      if (at == end_) {
-        pos_ = end_;
-        continue;
-      }
-      start = PieceStart(buf, pos_, at);
-    }
+    const std::size_t start = pos_;
     const std::size_t limit = std::min(start + kMaxPieceBytes, end_);
     const void* lf = std::memchr(buf + start, '\n', limit - start);
     pos_ = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
@@ -178,13 +187,93 @@ bool TTableText::NextPiece(std::string_view& piece, const TNeedleSearch* needle)
 }
 
 bool TTableText::NextPieces(std::string_view& pieces) {
-  while (pos_ == end_) {
+  for (;;) {
+    if (raw_ < len_) Settle(raw_);
+    if (pos_ != end_) break;
     if (ended_) return false;
     Refill();
   }
   pieces = std::string_view(buf_ + pos_, end_ - pos_);
   pos_ = end_;
   return true;
+}
+
+bool TTableText::NextRun() {
+  while (pos_ == end_) {
+    if (raw_ < len_) {
+      Settle(raw_);
+      continue;
+    }
+    if (ended_) return false;
+    Refill();
+  }
+  runStart_ = pos_;
+  return true;
+}
+
+// Searches [pos_, end_) as it stands: where bytes await text mode, the
+// search stops at the first CR or 0x1A, text mode is applied from there,
+// and the search goes on just before it (an occurrence may now span it).
+// A piece is handed out only once its bytes have had text mode.
+bool TTableText::FindInRun(std::string_view& piece, const TNeedleSearch& needle) {
+  const std::size_t m = needle.size();
+  std::size_t from = pos_;  // no occurrence starts in [pos_, from)
+  for (;;) {
+    const char* const buf = buf_;
+    if (from >= end_) {
+      if (raw_ == len_) {
+        pos_ = end_;
+        return false;
+      }
+      // The bytes after the last whole piece: a 0x1A there ends the data,
+      // and its bytes before it make a last piece.
+      const std::size_t searched = end_;
+      Settle(raw_);
+      from = end_ == searched ? end_ : std::max(pos_, searched + 1 - std::min(m, searched + 1));
+      continue;
+    }
+    std::size_t at;
+    if (raw_ < end_) {
+      std::size_t stop;
+      at = from + needle.FindBeforeStop(buf + from, end_ - from, stop);
+      if (at == end_) {
+        if (from + stop == end_) {
+          raw_ = end_;
+          from = end_;
+        } else {
+          Settle(from + stop);
+          from = std::max(from, from + stop + 1 - std::min(m, from + stop + 1));
+        }
+        continue;
+      }
+    } else {
+      at = from + needle.Find(buf + from, end_ - from);
+      if (at == end_) {
+        from = end_;
+        continue;
+      }
+    }
+    const std::size_t start = PieceStart(buf, pos_, at);
+    const std::size_t limit = std::min(start + kMaxPieceBytes, end_);
+    const void* lf = std::memchr(buf + start, '\n', limit - start);
+    const std::size_t pieceEnd = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
+    if (raw_ < pieceEnd) {
+      // [raw_, at + m) holds no CR or 0x1A: the search saw to it.
+      const std::size_t check = std::min(std::max(raw_, at + m), pieceEnd);
+      const std::size_t stop = check + FirstStop(buf + check, pieceEnd - check);
+      if (stop != pieceEnd) {
+        Settle(stop);
+        from = at;
+        continue;
+      }
+      raw_ = pieceEnd;
+    }
+    pos_ = pieceEnd;
+    piece = std::string_view(buf + start, pos_ - start);
+    if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
+      piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
+    return true;
+  }
 }
 
 bool CutAfterDigits(std::string_view value, TResultText& result) {
@@ -235,6 +324,20 @@ TLookupStatus ScanText(TTableText& text, std::string_view yearText, TResultText&
 
 namespace {
 
+// Decides the key where a token of the piece equals it.
+bool DecidePiece(std::string_view piece, TScanKey& key) {
+  bool found = false;
+  if (!ForEachToken(piece, [&](std::string_view token, std::string_view value) {
+        if (token != key.yearText) return false;
+        found = ResultOf(value, key.result);
+        return true;
+      }))
+    return false;
+  key.decided = true;
+  key.status = found ? lsFound : lsNotFound;
+  return true;
+}
+
 // Decides the key in pieces[from, to), from being a piece's start: its
 // first equal token there, as ScanText reads the pieces. Returns the end
 // of the piece that decided it, or 0 when none did.
@@ -251,16 +354,7 @@ std::size_t DecideIn(std::string_view pieces, std::size_t from, std::size_t to,
     std::string_view piece(buf + start, from - start);
     if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
       piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
-    bool found = false;
-    if (ForEachToken(piece, [&](std::string_view token, std::string_view value) {
-          if (token != key.yearText) return false;
-          found = ResultOf(value, key.result);
-          return true;
-        })) {
-      key.decided = true;
-      key.status = found ? lsFound : lsNotFound;
-      return from;
-    }
+    if (DecidePiece(piece, key)) return from;
   }
   return 0;
 }
@@ -275,13 +369,14 @@ std::size_t ScanTextFor(TTableText& text, TScanKey* keys, std::size_t room,
   needles[0] = TNeedleSearch(keys[0].yearText);
   needles[0].Learn(text.Sample());
   bool learnt = false;  // the other keys' needles
-  std::string_view pieces;
-  while (text.NextPieces(pieces)) {
-    DecideIn(pieces, 0, pieces.size(), needles[0], keys[0]);
+  std::string_view piece;
+  while (text.NextRun()) {
     // A run where keys[0] is decided is left to it (a key found early
     // costs no more than alone); each other key is decided in the runs
     // before, whole, or not at all.
-    if (keys[0].decided) return count;
+    while (text.FindInRun(piece, needles[0]))
+      if (DecidePiece(piece, keys[0])) return count;
+    const std::string_view pieces = text.Run();
     if (!learnt) count = 1 + others(keys + 1, std::min(room, kMostKeys) - 1);
     for (std::size_t k = 1; k < count; ++k) {
       if (!learnt) {

@@ -82,23 +82,41 @@ class TTableText {
 
   // The visible part of the next piece, valid until the next call; false at
   // the end of the data. With a needle (non-empty, no CR or 0x1A), pieces
-  // where its bytes do not occur are skipped: no token of theirs equals it.
+  // where its bytes do not occur are skipped: no token of theirs equals it;
+  // text mode is then applied only from the first CR or 0x1A of a block on,
+  // found in the needle's pass, and to the pieces handed out.
   bool NextPiece(std::string_view& piece, const TNeedleSearch* needle = nullptr);
-  // For a needle search: a sample of the table's first bytes.
+  // For a needle search: a sample of the table's first bytes (text mode not
+  // yet applied).
   std::string_view Sample();
   // The next run of whole pieces held, in file order, valid until the next
   // call; false at the end of the data. Not mixed with NextPiece.
   bool NextPieces(std::string_view& pieces);
 
+  // A run's pieces as NextPieces gives them, searched first for one needle
+  // as NextPiece searches: NextRun moves to the next run (false at the end
+  // of the data); FindInRun gives the run's next piece where the needle
+  // occurs, false once the run is searched to its end; then Run() is the
+  // whole run, text mode applied, valid until NextRun.
+  bool NextRun();
+  bool FindInRun(std::string_view& piece, const TNeedleSearch& needle);
+  std::string_view Run() const { return {buf_ + runStart_, end_ - runStart_}; }
+
  private:
   void Refill();
+  // Applies text mode to buf_[from, len_), where buf_[raw_, from) holds no
+  // CR or 0x1A.
+  void Settle(std::size_t from);
 
   TByteSource* source_ = nullptr;
   std::size_t capacity_ = 0;
   std::unique_ptr<char[]> buffer_;
   char* buf_;
-  std::size_t len_ = 0;    // bytes held, text mode applied
-  std::size_t end_ = 0;    // end of the last whole piece held
+  std::size_t len_ = 0;    // bytes held
+  std::size_t raw_ = 0;    // bytes held from here on await text mode
+  std::size_t end_ = 0;    // end of the last whole piece held (while bytes
+                           // await text mode, as if they held no CR or 0x1A)
+  std::size_t runStart_ = 0;
   std::size_t pos_ = 0;    // start of the next piece
   std::size_t step_ = 0;   // bytes the next refill reads at most
   bool ended_ = false;     // nothing more to read

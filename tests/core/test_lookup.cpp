@@ -237,6 +237,70 @@ TEST(ScanTextFor, AnswersEachKeyAsItsOwnScan) {
     }
 }
 
+// Text mode is applied from where the needle's pass meets a CR or 0x1A:
+// each case, placed at the start of the table and across the first two
+// read blocks' ends, answers as the same bytes with text mode applied
+// first. The filler's digits make "2010" a dense needle; J and M share
+// their low four bits with 0x1A and CR.
+TEST(ScanTable, TextModeWhereTheSearchMeetsIt) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"CrSplitsNeedle", "20\r10,H22\n"},
+      {"CrAfterNeedle", "2010\r,H22\n"},
+      {"CrInValue", "2010,H\r22\n"},
+      {"CrBeforeNeedle", "x\r2010,H22\n2010,H23\n"},
+      {"CrJoinsLines", "x,2010\r\r\n,H22\n"},
+      {"CtrlZAfterNeedle", "x,2010\x1A,H22\n2010,H23\n"},
+      {"CtrlZSplitsNeedle", "20\x1A" "10,H22\n"},
+      {"CtrlZEndsLastPiece", "2010,H22\x1A" "2010,H23\n"},
+      {"CtrlZBeforeNeedle", "\x1A" "2010,H22\n"},
+      {"SparseNeedles", "x\rJ1,H1\rM1,H2\n" + kHeisei + "2\r2,H3\n"},
+      {"NoStop", "2010,H22\nJ1,H1\n"}};
+  const std::string years[] = {"2010", "J1", "M1", "x", kHeisei + "22", "H22"};
+  std::string filler;
+  for (int i = 0; filler.size() < (std::size_t{300} << 10); ++i)
+    filler += std::to_string(1000 + i % 9000) + ",H" + std::to_string(i % 100) + "\n";
+  // First block: 64 KiB and a piece; the second twice that.
+  const std::size_t firstEnd = (std::size_t{1} << 16) + kMaxPieceBytes;
+  std::vector<std::size_t> places;
+  for (std::size_t at = 0; at < 140; ++at) places.push_back(at);
+  for (const std::size_t end : {firstEnd, 3 * firstEnd})
+    for (std::size_t at = end - 24; at < end + 8; ++at) places.push_back(at);
+  for (const auto& [name, bytes] : cases)
+    for (const std::size_t at : places) {
+      // The filler cut at a line end before `at`, padded up to it.
+      const std::size_t cut = at == 0 ? 0 : filler.rfind('\n', at - 1) + 1;
+      const std::string table =
+          filler.substr(0, cut) + std::string(at - cut, 'y') + bytes + filler.substr(0, 200);
+      std::string text = table;
+      text.resize(TTableText::TextMode(text.data(), text.size()));
+      for (const std::string& year : years) {
+        const std::string what = std::string(name) + " at " + std::to_string(at) + " for " + year;
+        TTableText settled(text);
+        TResultText want;
+        const TLookupStatus expect = ScanText(settled, year, want);
+        TMemorySource source(table);
+        TResultText got;
+        ASSERT_EQ(ScanTable(source, table.size(), year, got), expect) << what;
+        if (expect == lsFound) {
+          ASSERT_EQ(got.view(), want.view()) << what;
+        }
+        // The window's scan, another key decided in the runs before.
+        TMemorySource rowSource(table);
+        TTableText row(rowSource, table.size());
+        TScanKey keys[2];
+        keys[0].yearText = year;
+        ScanTextFor(row, keys, 2, [](TScanKey* more, std::size_t) {
+          more[0].yearText = "H99";
+          return std::size_t{1};
+        });
+        ASSERT_EQ(keys[0].status, expect) << what;
+        if (expect == lsFound) {
+          ASSERT_EQ(keys[0].result.view(), want.view()) << what;
+        }
+      }
+    }
+}
+
 TEST(LookupYear, CrLfAcrossBlocksMatchesLf) {
   std::string lf, crlf;
   for (int i = 0; i < 200000; ++i) {
