@@ -86,10 +86,11 @@ TBatch::TStop TBatch::ConvertNew(std::string_view input) {
     Error(0, 0, "cannot read %s: %s; dates before 1873 are answered エラー",
           tables_.MonthTablePath().c_str(), tables_.MonthTableProblem().c_str());
   }
-  // A date, year-month or fiscal year answered whole with --dates: nearly
-  // every one its own answer, so it is not looked for among those shown.
+  // A date the reader says others of its shape read as: remembered for them.
   const bool rememberShape = shaped && outcome.status == lsFound && reading.sameFrom != 0 &&
                              CanRemember(SelectTable(yearText_), shape);
+  // A date, year-month or fiscal year answered whole with --dates: nearly
+  // every one its own answer, so it is not looked for among those shown.
   if (datesWhole_ && outcome.status == lsFound && reading.form != rfYear) {
     wholeText_ = WholeText(reading);
     cp932_.Decode(wholeText_, line_);
