@@ -81,45 +81,35 @@ bool TDateShapes::Cut(std::string_view line, TDateShape& shape) {
   return true;
 }
 
-TDateShapes::TEntry* TDateShapes::Look(const TDateShape& shape, bool& found) const {
+std::size_t TDateShapes::Look(const TDateShape& shape, bool& found) const {
   found = false;
-  if (entries_.empty()) return nullptr;
+  if (entries_.empty()) return kNone;
   const std::string_view key = shape.line.substr(0, shape.keyLength);
   const bool yearMonth = shape.day == 0;
   const std::size_t mask = entries_.size() - 1;
   std::size_t i = (HashText(key) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
   for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & mask) {
     const TEntry& entry = entries_[i];
-    if (entry.keyLength == 0) return const_cast<TEntry*>(&entry);
+    if (entry.keyLength == 0) return i;
     if (entry.yearMonth == yearMonth && entry.keyLength == key.size() &&
         SameBytes(entry.key, key.data(), key.size())) {
       found = true;
-      return const_cast<TEntry*>(&entry);
+      return i;
     }
   }
-  return nullptr;
+  return kNone;
 }
 
 const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
-  if (entries_.empty() || shape.month < 1 || shape.month > 12) return nullptr;
-  // Look, as it finds an entry.
-  const std::string_view key = shape.line.substr(0, shape.keyLength);
+  if (shape.month < 1 || shape.month > 12) return nullptr;
+  bool found;
+  const std::size_t at = Look(shape, found);
+  if (!found) return nullptr;
+  const TEntry& entry = entries_[at];
+  if (!(entry.read >> shape.digits & 1)) return nullptr;
   const bool yearMonth = shape.day == 0;
-  const std::size_t mask = entries_.size() - 1;
-  std::size_t i = (HashText(key) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
-  const TEntry* entry = nullptr;
-  for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & mask) {
-    const TEntry& at = entries_[i];
-    if (at.keyLength == 0) return nullptr;
-    if (at.yearMonth == yearMonth && at.keyLength == key.size() &&
-        SameBytes(at.key, key.data(), key.size())) {
-      entry = &at;
-      break;
-    }
-  }
-  if (entry == nullptr || !(entry->read >> shape.digits & 1)) return nullptr;
-  for (std::size_t s = 0; s < entry->spans; ++s) {
-    const TSpan& span = entry->span[s];
+  for (std::size_t s = 0; s < entry.spans; ++s) {
+    const TSpan& span = entry.span[s];
     // The day, or the first and last days of the month.
     const int length = lengths_[span.lengths][shape.month - 1];
     const int first = shape.month * 32 + (yearMonth ? 1 : shape.day);
@@ -147,12 +137,12 @@ bool TDateShapes::Grow() {
     shape.keyLength = entry.keyLength;
     shape.day = entry.yearMonth ? 0 : 1;
     bool found;
-    TEntry* const to = Look(shape, found);
-    if (to == nullptr) {  // crowded after all: start again
+    const std::size_t to = Look(shape, found);
+    if (to == kNone) {  // crowded after all: start again
       Forget();
       return true;
     }
-    *to = entry;
+    entries_[to] = entry;
   }
   return true;
 }
@@ -217,18 +207,20 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   if (entries_.empty()) Forget();
   if (answers_.size() == kMaxAnswers) Forget();
   bool found;
-  TEntry* entry = Look(shape, found);
+  std::size_t at = Look(shape, found);
   if (!found) {
-    if (2 * (used_ + 1) > entries_.size() || entry == nullptr) {
+    if (2 * (used_ + 1) > entries_.size() || at == kNone) {
       if (!Grow()) Forget();
-      entry = Look(shape, found);
-      if (entry == nullptr) return;  // its entries are taken by other shapes
+      at = Look(shape, found);
+      if (at == kNone) return;  // its entries are taken by other shapes
     }
-    std::memcpy(entry->key, shape.line.data(), shape.keyLength);
-    entry->keyLength = static_cast<std::uint8_t>(shape.keyLength);
-    entry->yearMonth = shape.day == 0;
+    TEntry& fresh = entries_[at];
+    std::memcpy(fresh.key, shape.line.data(), shape.keyLength);
+    fresh.keyLength = static_cast<std::uint8_t>(shape.keyLength);
+    fresh.yearMonth = shape.day == 0;
     ++used_;
   }
+  TEntry* const entry = &entries_[at];
   // The reading's days are the year part's: the same for every digits.
   const std::uint16_t from = static_cast<std::uint16_t>(fromMonth * 32 + fromDay);
   const std::uint16_t to = static_cast<std::uint16_t>(toMonth * 32 + toDay);
@@ -259,9 +251,10 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
     bytes += static_cast<char>(part.size());
     bytes += part;
   }
-  const auto [at, added] = answerAt_.try_emplace(std::move(bytes), static_cast<std::uint16_t>(answers_.size()));
+  const auto [known, added] =
+      answerAt_.try_emplace(std::move(bytes), static_cast<std::uint16_t>(answers_.size()));
   if (added) answers_.push_back(std::move(answer));
-  const std::size_t a = at->second;
+  const std::size_t a = known->second;
   entry->span[entry->spans++] = {from, to, static_cast<std::uint8_t>(l), static_cast<std::uint16_t>(a)};
 }
 

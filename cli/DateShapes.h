@@ -92,9 +92,10 @@ class TDateShapes {
     std::uint16_t read = 0;  // bit `digits` set: the reader has read those digits
     TSpan span[kSpans];
   };
-  // The shape's entry, or else the free one it would take (null when
-  // there is none within kProbes).
-  TEntry* Look(const TDateShape& shape, bool& found) const;
+  // The place of the shape's entry, or else of the free one it would take
+  // (kNone when there is none within kProbes).
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t Look(const TDateShape& shape, bool& found) const;
   // Twice the entries, every shape moved over; false at the bound.
   bool Grow();
   void Forget();
