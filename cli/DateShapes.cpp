@@ -81,11 +81,9 @@ bool TDateShapes::Cut(std::string_view line, TDateShape& shape) {
   return true;
 }
 
-std::size_t TDateShapes::Look(const TDateShape& shape, bool& found) const {
+std::size_t TDateShapes::Look(std::string_view key, bool yearMonth, bool& found) const {
   found = false;
   if (entries_.empty()) return kNone;
-  const std::string_view key = shape.line.substr(0, shape.keyLength);
-  const bool yearMonth = shape.day == 0;
   const std::size_t mask = entries_.size() - 1;
   std::size_t i = (HashText(key) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
   for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & mask) {
@@ -103,7 +101,7 @@ std::size_t TDateShapes::Look(const TDateShape& shape, bool& found) const {
 const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
   if (shape.month < 1 || shape.month > 12) return nullptr;
   bool found;
-  const std::size_t at = Look(shape, found);
+  const std::size_t at = Look(shape.Key(), shape.day == 0, found);
   if (!found) return nullptr;
   const TEntry& entry = entries_[at];
   if (!(entry.read >> shape.digits & 1)) return nullptr;
@@ -132,12 +130,8 @@ bool TDateShapes::Grow() {
   old.swap(entries_);
   for (const TEntry& entry : old) {
     if (entry.keyLength == 0) continue;
-    TDateShape shape;
-    shape.line = std::string_view(entry.key, entry.keyLength);
-    shape.keyLength = entry.keyLength;
-    shape.day = entry.yearMonth ? 0 : 1;
     bool found;
-    const std::size_t to = Look(shape, found);
+    const std::size_t to = Look({entry.key, entry.keyLength}, entry.yearMonth, found);
     if (to == kNone) {  // crowded after all: start again
       Forget();
       return true;
@@ -207,11 +201,11 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   if (entries_.empty()) Forget();
   if (answers_.size() == kMaxAnswers) Forget();
   bool found;
-  std::size_t at = Look(shape, found);
+  std::size_t at = Look(shape.Key(), shape.day == 0, found);
   if (!found) {
     if (2 * (used_ + 1) > entries_.size() || at == kNone) {
       if (!Grow()) Forget();
-      at = Look(shape, found);
+      at = Look(shape.Key(), shape.day == 0, found);
       if (at == kNone) return;  // its entries are taken by other shapes
     }
     TEntry& fresh = entries_[at];

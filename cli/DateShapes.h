@@ -36,9 +36,11 @@ struct TDateShape {
   // leading zero, 3 two without (0: no day).
   std::uint8_t digits = 0;
   int month = 0, day = 0;      // day 0: a year-month (a date's day is never 0)
+  // The line before the month: what the shape is known by.
+  std::string_view Key() const { return line.substr(0, keyLength); }
   // UTF-8 of the separator after the month: / - . or 月 (after 年).
   std::string_view Separator() const {
-    return line.substr(0, keyLength).ends_with("年") ? "月" : line.substr(keyLength - 1, 1);
+    return Key().ends_with("年") ? "月" : line.substr(keyLength - 1, 1);
   }
 };
 
@@ -95,7 +97,7 @@ class TDateShapes {
   // The place of the shape's entry, or else of the free one it would take
   // (kNone when there is none within kProbes).
   static constexpr std::size_t kNone = ~std::size_t{0};
-  std::size_t Look(const TDateShape& shape, bool& found) const;
+  std::size_t Look(std::string_view key, bool yearMonth, bool& found) const;
   // Twice the entries, every shape moved over; false at the bound.
   bool Grow();
   void Forget();

@@ -22,20 +22,13 @@ bool TLineReader::NextOther(std::string_view& line) {
   }
   // A line whole within the block, none begun before it, is handed out
   // where it lies (line_ is then left as it is, empty).
-  if (!pending_ && p_ < end_) {
-    const char* const lf = static_cast<const char*>(std::memchr(p_, '\n', end_ - p_));
-    if (lf != nullptr && static_cast<std::size_t>(lf - p_) <= kLineBound + 1) {
-      std::string_view whole(p_, lf - p_);
-      p_ = lf + 1;
-      if (!whole.empty() && whole.back() == '\r') whole.remove_suffix(1);
-      if (first_) {
-        if (whole.starts_with(kByteOrderMark)) whole.remove_prefix(kByteOrderMark.size());
-        first_ = false;
-      }
-      plain_ = true;
-      line = whole;
-      return true;
+  if (!pending_ && TakeWhole(line)) {
+    if (first_) {
+      if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+      first_ = false;
     }
+    plain_ = true;
+    return true;
   }
   plain_ = false;
   bool complete = false;

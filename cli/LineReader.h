@@ -28,17 +28,7 @@ class TLineReader {
   bool Next(std::string_view& line) {
     // Most often: a line whole within the block, after the first and after
     // a line handed out where it lay.
-    if (plain_ && p_ < end_) {
-      const char* const lf = static_cast<const char*>(std::memchr(p_, '\n', end_ - p_));
-      if (lf != nullptr && static_cast<std::size_t>(lf - p_) <= kLineBound + 1) {
-        std::size_t n = lf - p_;
-        n -= n > 0 && p_[n - 1] == '\r';
-        line = std::string_view(p_, n);
-        p_ = lf + 1;
-        return true;
-      }
-    }
-    return NextOther(line);
+    return (plain_ && TakeWhole(line)) || NextOther(line);
   }
 
  private:
@@ -51,6 +41,18 @@ class TLineReader {
   bool ended_ = false;
   bool first_ = true;     // the first line is not handed out yet
   bool plain_ = false;    // none of the three above: the next line may be a plain one
+  // The next line when it lies whole within the block, a CR ending it
+  // dropped; false, with nothing taken, when it does not.
+  bool TakeWhole(std::string_view& line) {
+    if (p_ == end_) return false;
+    const char* const lf = static_cast<const char*>(std::memchr(p_, '\n', end_ - p_));
+    if (lf == nullptr || static_cast<std::size_t>(lf - p_) > kLineBound + 1) return false;
+    std::size_t n = lf - p_;
+    n -= n > 0 && p_[n - 1] == '\r';
+    line = std::string_view(p_, n);
+    p_ = lf + 1;
+    return true;
+  }
   bool NextOther(std::string_view& line);
 };
 

@@ -21,21 +21,12 @@ class TOutput {
     const std::size_t n = text.size();
     // An answer line is short: copied by two loads that may overlap, not
     // through a call.
-    if (n >= 8 && n <= 16) {
-      std::uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + n - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-      std::uint32_t head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + n - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + n - 4, &tail, 4);
-    } else {
+    if (n >= 8 && n <= 16)
+      CopyEnds<std::uint64_t>(to, from, n);
+    else if (n >= 4 && n < 8)
+      CopyEnds<std::uint32_t>(to, from, n);
+    else
       std::memcpy(to, from, n);
-    }
     used_ += n;
   }
   bool Flush();
@@ -45,6 +36,15 @@ class TOutput {
   static constexpr std::size_t kBytes = std::size_t{1} << 16;
   // Write for a text the buffer cannot take whole.
   void WriteLong(std::string_view text);
+  // The n bytes (one to two words) as their first and last word.
+  template <typename TWord>
+  static void CopyEnds(char* to, const char* from, std::size_t n) {
+    TWord head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+  }
 
   int fd_;
   std::unique_ptr<char[]> buffer_;

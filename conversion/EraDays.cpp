@@ -170,16 +170,19 @@ TEraDays::TLoad TEraDays::Load(const std::string& path, int& error) {
   return good ? ldRead : ldMalformed;
 }
 
+std::vector<TEraDays::TEra>::const_iterator TEraDays::After(TDayNumber day) const {
+  return std::upper_bound(one_.begin(), one_.end(), day,
+                          [](TDayNumber d, const TEra& era) { return d < era.firstDay; });
+}
+
 const TEraDays::TEra* TEraDays::EraOn(TDayNumber day) const {
-  const auto after = std::upper_bound(one_.begin(), one_.end(), day,
-                                      [](TDayNumber d, const TEra& era) { return d < era.firstDay; });
+  const auto after = After(day);
   if (after == one_.begin() || (after - 1)->name.empty()) return nullptr;
   return &*(after - 1);
 }
 
 void TEraDays::EraSpan(TDayNumber day, TDayNumber& from, TDayNumber& until) const {
-  const auto after = std::upper_bound(one_.begin(), one_.end(), day,
-                                      [](TDayNumber d, const TEra& era) { return d < era.firstDay; });
+  const auto after = After(day);
   from = after == one_.begin() ? std::numeric_limits<TDayNumber>::min() : (after - 1)->firstDay;
   until = after == one_.end() ? std::numeric_limits<TDayNumber>::max() : after->firstDay;
 }

@@ -81,6 +81,9 @@ class TEraDays {
   TDayNumber GregorianStart() const { return gregorianDay_; }
 
  private:
+  // The first line of the one count after the day.
+  std::vector<TEra>::const_iterator After(TDayNumber day) const;
+
   std::vector<TEra> eras_;    // every era's first day, both courts
   std::vector<TEra> one_;     // the one count (southern court 1331-1392); an
                               // empty name from an end line on

@@ -617,13 +617,13 @@ TLookupStatus ResolveDate(const TParsedText& parsed, TYearLookup& tables, TReadi
     if (form != rfDate || !year.western) return lsNotFound;
     return ReadOldWesternDay(DayNumber(decides), parsed, *days, tables, reading);
   }
-  if (form == rfDate && !WeekdayFits(parsed, DayNumber(decides))) return lsNotFound;
+  const TDayNumber day = DayNumber(decides);
+  if (form == rfDate && !WeekdayFits(parsed, day)) return lsNotFound;
 
   TResultText other;
   // The days of the year that read as this one: the whole year from the
   // Gregorian count on for an era year, the days of its era for a Western
   // one (the era year of a Western day depends on nothing else).
-  const TDayNumber day = DayNumber(decides);
   TDayNumber sameFrom = std::max(DayNumber({year.number, 1, 1}), days->GregorianStart());
   TDayNumber sameTo = DayNumber({year.number, 12, 31});
   if (!year.western) {

@@ -49,6 +49,20 @@ std::size_t PieceStart(const char* buf, std::size_t from, std::size_t at) {
   return lineStart + (at - lineStart) / kMaxPieceBytes * kMaxPieceBytes;
 }
 
+// End of the piece that starts at buf[start], the data's whole pieces
+// ending at `end`: after its LF, or kMaxPieceBytes on.
+std::size_t PieceEnd(const char* buf, std::size_t start, std::size_t end) {
+  const std::size_t limit = std::min(start + kMaxPieceBytes, end);
+  const void* lf = std::memchr(buf + start, '\n', limit - start);
+  return lf ? static_cast<const char*>(lf) - buf + 1 : limit;
+}
+
+// What of a piece its tokens are read from: the bytes before a NUL.
+std::string_view Visible(std::string_view piece) {
+  const void* nul = std::memchr(piece.data(), '\0', piece.size());
+  return nul ? piece.substr(0, static_cast<const char*>(nul) - piece.data()) : piece;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -176,12 +190,8 @@ bool TTableText::NextPiece(std::string_view& piece, const TNeedleSearch* needle)
       continue;
     }
     const std::size_t start = pos_;
-    const std::size_t limit = std::min(start + kMaxPieceBytes, end_);
-    const void* lf = std::memchr(buf + start, '\n', limit - start);
-    pos_ = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
-    piece = std::string_view(buf + start, pos_ - start);
-    if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
-      piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
+    pos_ = PieceEnd(buf, start, end_);
+    piece = Visible({buf + start, pos_ - start});
     return true;
   }
 }
@@ -254,9 +264,7 @@ bool TTableText::FindInRun(std::string_view& piece, const TNeedleSearch& needle)
       }
     }
     const std::size_t start = PieceStart(buf, pos_, at);
-    const std::size_t limit = std::min(start + kMaxPieceBytes, end_);
-    const void* lf = std::memchr(buf + start, '\n', limit - start);
-    const std::size_t pieceEnd = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
+    const std::size_t pieceEnd = PieceEnd(buf, start, end_);
     if (raw_ < pieceEnd) {
       // [raw_, at + m) holds no CR or 0x1A: the search saw to it.
       const std::size_t check = std::min(std::max(raw_, at + m), pieceEnd);
@@ -269,9 +277,7 @@ bool TTableText::FindInRun(std::string_view& piece, const TNeedleSearch& needle)
       raw_ = pieceEnd;
     }
     pos_ = pieceEnd;
-    piece = std::string_view(buf + start, pos_ - start);
-    if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
-      piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
+    piece = Visible({buf + start, pos_ - start});
     return true;
   }
 }
@@ -348,13 +354,8 @@ std::size_t DecideIn(std::string_view pieces, std::size_t from, std::size_t to,
     const std::size_t at = from + needle.Find(buf + from, to - from);
     if (at == to) return 0;
     const std::size_t start = PieceStart(buf, from, at);
-    const std::size_t limit = std::min(start + kMaxPieceBytes, pieces.size());
-    const void* lf = std::memchr(buf + start, '\n', limit - start);
-    from = lf ? static_cast<const char*>(lf) - buf + 1 : limit;
-    std::string_view piece(buf + start, from - start);
-    if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
-      piece = piece.substr(0, static_cast<const char*>(nul) - piece.data());
-    if (DecidePiece(piece, key)) return from;
+    from = PieceEnd(buf, start, pieces.size());
+    if (DecidePiece(Visible({buf + start, from - start}), key)) return from;
   }
   return 0;
 }

@@ -267,18 +267,21 @@ void TTableSnapshot::Presize() {
   }
   std::size_t count = kFirstSlots;
   while (count < 2 * tokens && 2 * count * sizeof(std::uint64_t) <= budget_) count *= 2;
-  slots_ = TSlots{std::unique_ptr<std::uint64_t[], TFree>(
-                      static_cast<std::uint64_t*>(AllocateBlock(count * sizeof(std::uint64_t), true))),
-                  count};
-  if (slots_.at == nullptr) slots_ = TSlots();
+  slots_ = NewSlots(count);  // without them, Insert grows its own
+}
+
+TTableSnapshot::TSlots TTableSnapshot::NewSlots(std::size_t count) {
+  TSlots slots{std::unique_ptr<std::uint64_t[], TFree>(
+                   static_cast<std::uint64_t*>(AllocateBlock(count * sizeof(std::uint64_t), true))),
+               count};
+  if (slots.at == nullptr) slots.count = 0;
+  return slots;
 }
 
 bool TTableSnapshot::Grow() {
   const std::size_t count = slots_.count == 0 ? kFirstSlots : slots_.count * 2;
   if (count * sizeof(std::uint64_t) > budget_) return false;
-  TSlots grown{std::unique_ptr<std::uint64_t[], TFree>(
-                   static_cast<std::uint64_t*>(AllocateBlock(count * sizeof(std::uint64_t), true))),
-               count};
+  TSlots grown = NewSlots(count);
   if (grown.at == nullptr) throw std::bad_alloc();
   old_ = std::move(slots_);
   slots_ = std::move(grown);

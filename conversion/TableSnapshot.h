@@ -80,6 +80,8 @@ class TTableSnapshot {
   // Slots for the table's tokens at half of them or less, within the
   // budget: a whole build then seldom grows.
   void Presize();
+  // `count` free slots; none (null, count 0) when there is no memory.
+  static TSlots NewSlots(std::size_t count);
   void MoveOld(std::size_t count);
   static std::unique_ptr<char, TFree> Allocate(std::size_t size);
 
