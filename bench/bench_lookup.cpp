@@ -2,9 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "Calendar.h"
 #include "Convert.h"
 #include "EraDays.h"
+#include "HugeBlock.h"
 #include "Lookup.h"
 #include "Cp932.h"
 #include "TableDir.h"
@@ -85,10 +87,14 @@ void BM_TenReadsOfEraTable(benchmark::State& state) {
   // offset's place in its page is about six times slower here
   // (bench/read_placement.cpp), and a fresh block of this size sits at a
   // page's start + 16.
-  constexpr std::size_t kBlock = std::size_t{1} << 20, kPage = 4096;
-  std::vector<char> buffer(kBlock + kPage);
-  char* const block =
-      buffer.data() + (kPage - reinterpret_cast<std::uintptr_t>(buffer.data()) % kPage) % kPage;
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  const std::unique_ptr<char, decltype(&std::free)> buffer(
+      static_cast<char*>(AllocateBlock(kBlock, false)), &std::free);
+  char* const block = buffer.get();
+  if (block == nullptr) {
+    state.SkipWithError("no memory");
+    return;
+  }
   for (auto _ : state) {
     for (int row = 0; row < kRowCount; ++row) {
       const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
