@@ -9,7 +9,6 @@
 #include <string>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 #include "Calendar.h"
 #include "Convert.h"
