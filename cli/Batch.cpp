@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kInputBytes = std::size_t{1} << 16;
 // Answer lines kept for row texts seen before; a table holds few values.
 constexpr std::size_t kShownLines = 1 << 16;
+// Lines looked up in the memo together.
+constexpr std::size_t kGroup = 16;
 
 }  // namespace
 
@@ -140,6 +142,7 @@ int TBatch::Finish(TStop stop) {
   if (!out_.Flush()) return Error(exFailure, out_.Error(), kCannotWriteOutput);
   switch (stop) {
     case spNone:
+    case spOutputError:
       return exOk;
     case spTableMissing: {
       std::string message;
@@ -189,6 +192,18 @@ int TBatch::ConvertLines(TByteSource& input) {
   std::unique_ptr<char[]> block(new char[kInputBytes]);
   TLineReader lines;
   std::string_view line;
+  std::string_view group[kGroup];
+  std::uint64_t hashes[kGroup];
+  // Most lines were seen before: their answer is written here.
+  const auto answer = [this](std::string_view line, bool found, std::string_view known) {
+    if (found) {
+      out_.Write(known);
+    } else if (const TStop stop = ConvertNew(line); stop != spNone) {
+      return stop;
+    }
+    return out_.Error() != 0 ? spOutputError : spNone;
+  };
+  std::string_view known;
   for (bool ended = false; !ended;) {
     // Answers so far go out before more input is awaited.
     if (!out_.Flush()) break;
@@ -199,15 +214,26 @@ int TBatch::ConvertLines(TByteSource& input) {
     } else {
       lines.Add(block.get(), got);
     }
-    while (lines.Next(line)) {
-      // Most lines were seen before: their answer is written here.
-      std::string_view known;
-      if (memo_.Find(line, known)) {
-        out_.Write(known);
-      } else if (const TStop stop = ConvertNew(line); stop != spNone) {
-        return Finish(stop);
+    for (;;) {
+      if (memo_.OutgrowsCache()) {
+        // Lines whole within the block go in groups: the memo's slots for
+        // a group are asked for before the first is looked at, so that
+        // their cache misses overlap.
+        std::size_t n = 0;
+        while (n < kGroup && lines.NextInBlock(group[n])) ++n;
+        for (std::size_t i = 0; i < n; ++i) {
+          hashes[i] = TAnswerMemo::Hash(group[i]);
+          memo_.Prefetch(hashes[i]);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+          const bool found = memo_.Find(group[i], hashes[i], known);
+          if (const TStop stop = answer(group[i], found, known); stop != spNone) return Finish(stop);
+        }
+        if (n > 0) continue;
       }
-      if (out_.Error() != 0) return Finish(spNone);
+      if (!lines.Next(line)) break;
+      const bool found = memo_.Find(line, known);
+      if (const TStop stop = answer(line, found, known); stop != spNone) return Finish(stop);
     }
   }
   if (input.Error() != 0) {

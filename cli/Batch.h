@@ -38,7 +38,7 @@ class TBatch {
   int OutOfMemory();
 
  private:
-  enum TStop { spNone, spTableMissing, spTableError, spInputError };
+  enum TStop { spNone, spTableMissing, spTableError, spInputError, spOutputError };
   TStop Convert(std::string_view input);
   // The same for an input the memo does not hold.
   TStop ConvertNew(std::string_view input);
