@@ -103,6 +103,15 @@ TBatch::TStop TBatch::ConvertNew(std::string_view input) {
     return spNone;
   }
   const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
+  if (cp932_.DecodesAsItStands(text)) {
+    // A Western year: its line without a look among those shown.
+    line_.assign(text);
+    line_ += '\n';
+    out_.Write(line_);
+    if (remember_) memo_.Remember(input, line_);
+    if (rememberShape) shapes_.Remember(shape, reading, line_, {});
+    return spNone;
+  }
   const auto shown = shown_.find(text);
   if (shown != shown_.end()) {
     out_.Write(shown->second);
