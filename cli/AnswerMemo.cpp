@@ -58,7 +58,8 @@ bool TAnswerMemo::Find(std::string_view input, std::uint64_t hash, std::string_v
 
 void TAnswerMemo::Remember(std::string_view input, std::string_view line) {
   if (rest_ > 0 || input.size() > kMaxInputBytes || line.size() > kMaxLineBytes) return;
-  if (used_ == kMaxEntries || arenaUsed_ + input.size() + line.size() > kArenaBytes) Forget();
+  if (used_ == kMaxEntries || arenaUsed_ + input.size() + line.size() + kPadding > kArenaBytes)
+    Forget();
   if (!slots_) {
     // Without the new handler: remembering is no reason to run out.
     if (noMemory_) return;

@@ -36,6 +36,8 @@ class TAnswerMemo {
   TAnswerMemo(const TAnswerMemo&) = delete;
   TAnswerMemo& operator=(const TAnswerMemo&) = delete;
 
+  // Bytes that may be read past the end of a line Find gives.
+  static constexpr std::size_t kPadding = 32;
   // The line remembered for the input; false when there is none.
   bool Find(std::string_view input, std::string_view& line);
   // The same, with the input's Hash worked out before.

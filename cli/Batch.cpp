@@ -204,9 +204,10 @@ int TBatch::ConvertLines(TByteSource& input) {
   std::string_view group[kGroup];
   std::uint64_t hashes[kGroup];
   // Most lines were seen before: their answer is written here.
+  static_assert(TAnswerMemo::kPadding >= TOutput::kPadding);
   const auto answer = [this](std::string_view line, bool found, std::string_view known) {
     if (found) {
-      out_.Write(known);
+      out_.WritePadded(known);
     } else if (const TStop stop = ConvertNew(line); stop != spNone) {
       return stop;
     }
