@@ -241,9 +241,14 @@ int TBatch::ConvertLines(TByteSource& input) {
         }
         if (n > 0) continue;
       }
-      if (!lines.Next(line)) break;
-      const bool found = memo_.Find(line, known);
-      if (const TStop stop = answer(line, found, known); stop != spNone) return Finish(stop);
+      // One line at a time while the memo is small.
+      bool more = false;
+      while ((more = lines.Next(line))) {
+        const bool found = memo_.Find(line, known);
+        if (const TStop stop = answer(line, found, known); stop != spNone) return Finish(stop);
+        if (memo_.OutgrowsCache()) break;
+      }
+      if (!more) break;
     }
   }
   if (input.Error() != 0) {
