@@ -1,5 +1,6 @@
 #include "Batch.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -41,19 +42,21 @@ TBatch::TStop TBatch::ConvertNew(std::string_view input) {
   TDateShape shape;
   const bool shaped = remember_ && TDateShapes::Cut(input, shape);
   if (shaped) {
+    // The answers' texts are padded for WritePadded.
+    static_assert(TDateShapes::kPadding >= TOutput::kPadding);
     const TDateShapes::TAnswer* const answer = shapes_.Find(shape);
     if (answer != nullptr && !datesWhole_) {
-      out_.Write(answer->line);
+      out_.WritePadded(answer->line);
       return spNone;
     }
     if (answer != nullptr && answer->whole) {
-      out_.Write(answer->beforeMonth);
+      out_.WritePadded(answer->beforeMonth);
       WriteNumber(shape.month);
       if (shape.day != 0) {
-        out_.Write(answer->beforeDay);
+        out_.WritePadded(answer->beforeDay);
         WriteNumber(shape.day);
       }
-      out_.Write(answer->afterDay);
+      out_.WritePadded(answer->afterDay);
       return spNone;
     }
   }
@@ -130,8 +133,17 @@ TBatch::TStop TBatch::ConvertNew(std::string_view input) {
 }
 
 void TBatch::WriteNumber(int n) {
-  const char digits[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-  out_.Write(n < 10 ? std::string_view(digits + 1, 1) : std::string_view(digits, 2));
+  // 00 to 99 in pairs, padded for WritePadded: n's two digits, or the last.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200 + TOutput::kPadding> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+  }();
+  const bool one = n < 10;
+  out_.WritePadded(std::string_view(kPairs.data() + 2 * n + one, 2 - one));
 }
 
 bool TBatch::CanRemember(TTable table, const TDateShape& shape) {
