@@ -1,10 +1,12 @@
 #include "Batch.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "Convert.h"
+#include "HugeBlock.h"
 #include "LineReader.h"
 #include "Report.h"
 
@@ -210,7 +212,13 @@ int TBatch::ConvertArguments(const std::vector<std::string_view>& inputs) {
 int TBatch::ConvertLines(TByteSource& input) {
   // Every table is held: an input answers alike every time it comes.
   remember_ = true;
-  std::unique_ptr<char[]> block(new char[kInputBytes]);
+  // On a page's start, as each read's place in the file: read() copies
+  // several times slower into a block 1-31 bytes past it
+  // (bench/read_placement.cpp).
+  const std::unique_ptr<char, decltype(&std::free)> buffer(
+      static_cast<char*>(AllocateBlock(kInputBytes, false)), &std::free);
+  if (buffer == nullptr) throw std::bad_alloc();
+  char* const block = buffer.get();
   TLineReader lines;
   std::string_view line;
   std::string_view group[kGroup];
@@ -229,12 +237,12 @@ int TBatch::ConvertLines(TByteSource& input) {
   for (bool ended = false; !ended;) {
     // Answers so far go out before more input is awaited.
     if (!out_.Flush()) break;
-    const std::size_t got = input.Read(block.get(), kInputBytes);
+    const std::size_t got = input.Read(block, kInputBytes);
     if (got == 0) {
       lines.End();
       ended = true;
     } else {
-      lines.Add(block.get(), got);
+      lines.Add(block, got);
     }
     for (;;) {
       if (memo_.OutgrowsCache()) {
