@@ -555,14 +555,15 @@ void BM_DateLines(benchmark::State& state, bool shapes) {
       TDateShape shape;
       const TDateShapes::TAnswer* answer = nullptr;
       if (shapes && TDateShapes::Cut(line, shape) && (answer = known.Find(shape)) != nullptr) {
-        bytes += answer->year.length;
+        bytes += answer->line.size();
         continue;
       }
       cp932.Encode(line, text);
       TReading reading;
       const TRowOutcome outcome = tables.RowFor(text, &reading);
       bytes += outcome.text.length;
-      if (shapes && outcome.status == lsFound) known.Remember(shape, reading, {}, {});
+      if (shapes && outcome.status == lsFound)
+        known.Remember(shape, reading, std::string(outcome.text.view()) + '\n', {});
     }
   }
   benchmark::DoNotOptimize(bytes);

@@ -10,7 +10,6 @@ namespace horone {
 
 namespace {
 
-constexpr std::size_t kSlots = TAnswerMemo::kMaxEntries * 2;  // a power of two
 // Slots looked at for one input: inputs made to share their slots cost no
 // more than inputs never remembered.
 constexpr std::size_t kProbes = 8;
@@ -22,7 +21,8 @@ void TAnswerMemo::TFree::operator()(void* p) const { std::free(p); }
 TAnswerMemo::TAnswerMemo() = default;
 TAnswerMemo::~TAnswerMemo() = default;
 
-bool TAnswerMemo::Find(std::string_view input, std::string_view& line) {
+template <typename THash>
+bool TAnswerMemo::Look(std::string_view input, THash hash, std::string_view& line) {
   if (rest_ > 0) {
     if (--rest_ == 0) Forget();
     return false;
@@ -33,7 +33,7 @@ bool TAnswerMemo::Find(std::string_view input, std::string_view& line) {
     looked_ = found_ = 0;
   }
   if (!slots_) return false;
-  const std::uint64_t h = HashText(input);
+  const std::uint64_t h = hash();
   const std::uint16_t tag = static_cast<std::uint16_t>(h >> 48);
   for (std::size_t probe = 0, i = h & (kSlots - 1); probe < kProbes; ++probe, i = (i + 1) & (kSlots - 1)) {
     const TSlot& slot = slots_[i];
@@ -48,9 +48,18 @@ bool TAnswerMemo::Find(std::string_view input, std::string_view& line) {
   return false;
 }
 
+bool TAnswerMemo::Find(std::string_view input, std::string_view& line) {
+  return Look(input, [input] { return Hash(input); }, line);
+}
+
+bool TAnswerMemo::Find(std::string_view input, std::uint64_t hash, std::string_view& line) {
+  return Look(input, [hash] { return hash; }, line);
+}
+
 void TAnswerMemo::Remember(std::string_view input, std::string_view line) {
   if (rest_ > 0 || input.size() > kMaxInputBytes || line.size() > kMaxLineBytes) return;
-  if (used_ == kMaxEntries || arenaUsed_ + input.size() + line.size() > kArenaBytes) Forget();
+  if (used_ == kMaxEntries || arenaUsed_ + input.size() + line.size() + kPadding > kArenaBytes)
+    Forget();
   if (!slots_) {
     // Without the new handler: remembering is no reason to run out.
     if (noMemory_) return;

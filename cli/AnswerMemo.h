@@ -14,6 +14,8 @@
 #include <memory>
 #include <string_view>
 
+#include "TextHash.h"
+
 namespace horone {
 
 class TAnswerMemo {
@@ -24,14 +26,32 @@ class TAnswerMemo {
   static constexpr std::size_t kArenaBytes = std::size_t{4} << 20;
   static constexpr std::size_t kWindow = std::size_t{1} << 16;
   static constexpr std::size_t kRest = std::size_t{1} << 20;
+  static constexpr std::size_t kSlots = kMaxEntries * 2;  // a power of two
+  // Entries whose slots (a cache line each, spread over the slots) fill
+  // half a megabyte.
+  static constexpr std::size_t kOutgrowsCache = 8192;
 
   TAnswerMemo();
   ~TAnswerMemo();
   TAnswerMemo(const TAnswerMemo&) = delete;
   TAnswerMemo& operator=(const TAnswerMemo&) = delete;
 
+  // Bytes that may be read past the end of a line Find gives.
+  static constexpr std::size_t kPadding = 32;
   // The line remembered for the input; false when there is none.
   bool Find(std::string_view input, std::string_view& line);
+  // The same, with the input's Hash worked out before.
+  bool Find(std::string_view input, std::uint64_t hash, std::string_view& line);
+  // Asks for the first slot of a hash to be brought into the cache: the
+  // slots of several inputs, asked for before any is looked at, arrive
+  // together.
+  void Prefetch(std::uint64_t hash) const {
+    if (slots_ && rest_ == 0) __builtin_prefetch(&slots_[hash & (kSlots - 1)]);
+  }
+  // Whether the slots in use are more than the cache holds near the core:
+  // then prefetching them pays.
+  bool OutgrowsCache() const { return used_ >= kOutgrowsCache && rest_ == 0; }
+  static std::uint64_t Hash(std::string_view input) { return HashText(input); }
   // Remembers the line for the input (not found before), when both fit
   // and there is memory for it (none is asked for again when there was not).
   void Remember(std::string_view input, std::string_view line);
@@ -49,6 +69,9 @@ class TAnswerMemo {
     std::uint8_t lineLength;
   };
   void Forget();
+  // Find, the hash asked of `hash` only when the slots are looked at.
+  template <typename THash>
+  bool Look(std::string_view input, THash hash, std::string_view& line);
 
   struct TFree {
     void operator()(void* p) const;

@@ -1,9 +1,12 @@
 #include "Batch.h"
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "Convert.h"
+#include "HugeBlock.h"
 #include "LineReader.h"
 #include "Report.h"
 
@@ -14,6 +17,8 @@ namespace {
 constexpr std::size_t kInputBytes = std::size_t{1} << 16;
 // Answer lines kept for row texts seen before; a table holds few values.
 constexpr std::size_t kShownLines = 1 << 16;
+// Lines looked up in the memo together.
+constexpr std::size_t kGroup = 16;
 
 }  // namespace
 
@@ -39,19 +44,21 @@ TBatch::TStop TBatch::ConvertNew(std::string_view input) {
   TDateShape shape;
   const bool shaped = remember_ && TDateShapes::Cut(input, shape);
   if (shaped) {
+    // The answers' texts are padded for WritePadded.
+    static_assert(TDateShapes::kPadding >= TOutput::kPadding);
     const TDateShapes::TAnswer* const answer = shapes_.Find(shape);
     if (answer != nullptr && !datesWhole_) {
-      out_.Write(answer->line);
+      out_.WritePadded(answer->line);
       return spNone;
     }
     if (answer != nullptr && answer->whole) {
-      out_.Write(answer->beforeMonth);
+      out_.WritePadded(answer->beforeMonth);
       WriteNumber(shape.month);
       if (shape.day != 0) {
-        out_.Write(answer->beforeDay);
+        out_.WritePadded(answer->beforeDay);
         WriteNumber(shape.day);
       }
-      out_.Write(answer->afterDay);
+      out_.WritePadded(answer->afterDay);
       return spNone;
     }
   }
@@ -101,6 +108,15 @@ TBatch::TStop TBatch::ConvertNew(std::string_view input) {
     return spNone;
   }
   const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
+  if (cp932_.DecodesAsItStands(text)) {
+    // A Western year: its line without a look among those shown.
+    line_.assign(text);
+    line_ += '\n';
+    out_.Write(line_);
+    if (remember_) memo_.Remember(input, line_);
+    if (rememberShape) shapes_.Remember(shape, reading, line_, {});
+    return spNone;
+  }
   const auto shown = shown_.find(text);
   if (shown != shown_.end()) {
     out_.Write(shown->second);
@@ -119,8 +135,17 @@ TBatch::TStop TBatch::ConvertNew(std::string_view input) {
 }
 
 void TBatch::WriteNumber(int n) {
-  const char digits[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-  out_.Write(n < 10 ? std::string_view(digits + 1, 1) : std::string_view(digits, 2));
+  // 00 to 99 in pairs, padded for WritePadded: n's two digits, or the last.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200 + TOutput::kPadding> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+  }();
+  const bool one = n < 10;
+  out_.WritePadded(std::string_view(kPairs.data() + 2 * n + one, 2 - one));
 }
 
 bool TBatch::CanRemember(TTable table, const TDateShape& shape) {
@@ -140,6 +165,7 @@ int TBatch::Finish(TStop stop) {
   if (!out_.Flush()) return Error(exFailure, out_.Error(), kCannotWriteOutput);
   switch (stop) {
     case spNone:
+    case spOutputError:
       return exOk;
     case spTableMissing: {
       std::string message;
@@ -186,28 +212,63 @@ int TBatch::ConvertArguments(const std::vector<std::string_view>& inputs) {
 int TBatch::ConvertLines(TByteSource& input) {
   // Every table is held: an input answers alike every time it comes.
   remember_ = true;
-  std::unique_ptr<char[]> block(new char[kInputBytes]);
+  // On a page's start, as each read's place in the file: read() copies
+  // several times slower into a block 1-31 bytes past it
+  // (bench/read_placement.cpp).
+  const std::unique_ptr<char, decltype(&std::free)> buffer(
+      static_cast<char*>(AllocateBlock(kInputBytes, false)), &std::free);
+  if (buffer == nullptr) throw std::bad_alloc();
+  char* const block = buffer.get();
   TLineReader lines;
   std::string_view line;
+  std::string_view group[kGroup];
+  std::uint64_t hashes[kGroup];
+  // Most lines were seen before: their answer is written here.
+  static_assert(TAnswerMemo::kPadding >= TOutput::kPadding);
+  const auto answer = [this](std::string_view line, bool found, std::string_view known) {
+    if (found) {
+      out_.WritePadded(known);
+    } else if (const TStop stop = ConvertNew(line); stop != spNone) {
+      return stop;
+    }
+    return out_.Error() != 0 ? spOutputError : spNone;
+  };
+  std::string_view known;
   for (bool ended = false; !ended;) {
     // Answers so far go out before more input is awaited.
     if (!out_.Flush()) break;
-    const std::size_t got = input.Read(block.get(), kInputBytes);
+    const std::size_t got = input.Read(block, kInputBytes);
     if (got == 0) {
       lines.End();
       ended = true;
     } else {
-      lines.Add(block.get(), got);
+      lines.Add(block, got);
     }
-    while (lines.Next(line)) {
-      // Most lines were seen before: their answer is written here.
-      std::string_view known;
-      if (memo_.Find(line, known)) {
-        out_.Write(known);
-      } else if (const TStop stop = ConvertNew(line); stop != spNone) {
-        return Finish(stop);
+    for (;;) {
+      if (memo_.OutgrowsCache()) {
+        // Lines whole within the block go in groups: the memo's slots for
+        // a group are asked for before the first is looked at, so that
+        // their cache misses overlap.
+        std::size_t n = 0;
+        while (n < kGroup && lines.NextInBlock(group[n])) ++n;
+        for (std::size_t i = 0; i < n; ++i) {
+          hashes[i] = TAnswerMemo::Hash(group[i]);
+          memo_.Prefetch(hashes[i]);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+          const bool found = memo_.Find(group[i], hashes[i], known);
+          if (const TStop stop = answer(group[i], found, known); stop != spNone) return Finish(stop);
+        }
+        if (n > 0) continue;
       }
-      if (out_.Error() != 0) return Finish(spNone);
+      // One line at a time while the memo is small.
+      bool more = false;
+      while ((more = lines.Next(line))) {
+        const bool found = memo_.Find(line, known);
+        if (const TStop stop = answer(line, found, known); stop != spNone) return Finish(stop);
+        if (memo_.OutgrowsCache()) break;
+      }
+      if (!more) break;
     }
   }
   if (input.Error() != 0) {

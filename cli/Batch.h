@@ -15,6 +15,7 @@
 #include "Output.h"
 #include "Report.h"
 #include "TableScan.h"
+#include "TextHash.h"
 #include "Tables.h"
 
 namespace horone {
@@ -38,7 +39,7 @@ class TBatch {
   int OutOfMemory();
 
  private:
-  enum TStop { spNone, spTableMissing, spTableError, spInputError };
+  enum TStop { spNone, spTableMissing, spTableError, spInputError, spOutputError };
   TStop Convert(std::string_view input);
   // The same for an input the memo does not hold.
   TStop ConvertNew(std::string_view input);
@@ -65,7 +66,7 @@ class TBatch {
   struct TTextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
+      return HashText(text);
     }
   };
   std::unordered_map<std::string, std::string, TTextHash, std::equal_to<>> shown_;

@@ -119,6 +119,8 @@ const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
 
 void TDateShapes::Forget() {
   entries_.assign(kFirstEntries, TEntry{});
+  if (text_ == nullptr) text_.reset(new char[kTextBytes]());
+  textUsed_ = 0;
   answers_.clear();
   answerAt_.clear();
   used_ = 0;
@@ -155,9 +157,16 @@ bool TakeDecimal(std::string_view text, std::size_t& end, int& value) {
   return true;
 }
 
+// An answer's texts while it is made.
+struct TAnswerTexts {
+  std::string line;
+  bool whole = false;
+  std::string beforeMonth, beforeDay, afterDay;
+};
+
 // The whole answer line cut around its last numbers, the month's and the
 // day's (a year-month's month alone): false unless they are the reading's.
-bool CutWhole(std::string_view whole, const TReading& reading, TDateShapes::TAnswer& answer) {
+bool CutWhole(std::string_view whole, const TReading& reading, TAnswerTexts& answer) {
   std::size_t end = whole.size();
   while (end > 0 && !IsAsciiDigit(whole[end - 1])) --end;
   std::size_t dayEnd = end, dayBegin = end;
@@ -199,7 +208,10 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   DayToWestern(reading.sameTo, toYear, toMonth, toDay);
   if (fromYear != toYear || fromYear <= 1582) return;
   if (entries_.empty()) Forget();
-  if (answers_.size() == kMaxAnswers) Forget();
+  // Room for its texts (the whole line's pieces are no longer than it).
+  if (answers_.size() == kMaxAnswers ||
+      textUsed_ + line.size() + wholeLine.size() + kPadding > kTextBytes)
+    Forget();
   bool found;
   std::size_t at = Look(shape.Key(), shape.day == 0, found);
   if (!found) {
@@ -231,13 +243,12 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   std::size_t l = 0;
   while (l < lengths_.size() && lengths_[l] != lengths) ++l;
   if (l == lengths_.size()) lengths_.push_back(lengths);
-  TAnswer answer;
-  answer.year = reading.year;
+  TAnswerTexts answer;
   answer.line.assign(line);
   if (!wholeLine.empty()) CutWhole(wholeLine, reading, answer);
   // The answer's bytes, each part behind its length.
   std::string bytes;
-  for (const std::string_view part : {answer.year.view(), std::string_view(answer.line),
+  for (const std::string_view part : {reading.year.view(), std::string_view(answer.line),
                                       std::string_view(answer.whole ? "w" : ""),
                                       std::string_view(answer.beforeMonth),
                                       std::string_view(answer.beforeDay),
@@ -247,7 +258,21 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   }
   const auto [known, added] =
       answerAt_.try_emplace(std::move(bytes), static_cast<std::uint16_t>(answers_.size()));
-  if (added) answers_.push_back(std::move(answer));
+  if (added) {
+    const auto hold = [this](const std::string& text) {
+      char* const at = text_.get() + textUsed_;
+      std::memcpy(at, text.data(), text.size());
+      textUsed_ += text.size();
+      return std::string_view(at, text.size());
+    };
+    TAnswer held;
+    held.line = hold(answer.line);
+    held.whole = answer.whole;
+    held.beforeMonth = hold(answer.beforeMonth);
+    held.beforeDay = hold(answer.beforeDay);
+    held.afterDay = hold(answer.afterDay);
+    answers_.push_back(held);
+  }
   const std::size_t a = known->second;
   entry->span[entry->spans++] = {from, to, static_cast<std::uint8_t>(l), static_cast<std::uint16_t>(a)};
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,14 +53,17 @@ class TDateShapes {
   static constexpr std::size_t kSpans = 3;
   static constexpr std::size_t kMaxAnswers = 16384;
 
-  // What the dates of a span answer.
+  static constexpr std::size_t kTextBytes = std::size_t{1} << 18;  // of the answers
+  // Bytes past the end of an answer's text that may be read.
+  static constexpr std::size_t kPadding = 32;
+
+  // What the dates of a span answer, its texts held by the shapes.
   struct TAnswer {
-    TResultText year;  // the reading's year (code page 932)
-    std::string line;  // the answer line of a date answered by its year
+    std::string_view line;  // the answer line of a date answered by its year
     // The answer line of a date answered whole, around its month and day
     // numbers (令和4年 4 月 1 日\n); `whole` false when none was given.
     bool whole = false;
-    std::string beforeMonth, beforeDay, afterDay;
+    std::string_view beforeMonth, beforeDay, afterDay;
   };
 
   // Cuts the line as a date's shape, or else as a year-month's; false when
@@ -107,6 +111,9 @@ class TDateShapes {
   std::size_t used_ = 0;
   std::vector<std::array<std::uint8_t, 12>> lengths_;
   std::vector<TAnswer> answers_;
+  // The answers' texts one after another, kPadding bytes past the last.
+  std::unique_ptr<char[]> text_;
+  std::size_t textUsed_ = 0;
   // Each answer's bytes -> its place in answers_ (answers repeat across
   // shapes: a year answers every shape of its year).
   std::unordered_map<std::string, std::uint16_t> answerAt_;

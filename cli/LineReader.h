@@ -30,6 +30,9 @@ class TLineReader {
     // a line handed out where it lay.
     return (plain_ && TakeWhole(line)) || NextOther(line);
   }
+  // The next line only when it is a plain one whole within the block: it
+  // then stays valid, as the lines before it, until the next Add.
+  bool NextInBlock(std::string_view& line) { return plain_ && TakeWhole(line); }
 
  private:
   const char* p_ = nullptr;

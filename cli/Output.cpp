@@ -8,7 +8,7 @@
 
 namespace horone {
 
-TOutput::TOutput(int fd) : fd_(fd), buffer_(new char[kBytes]) {}
+TOutput::TOutput(int fd) : fd_(fd), buffer_(new char[kBytes + kPadding]) {}
 
 void TOutput::WriteLong(std::string_view text) {
   while (!text.empty()) {

@@ -29,6 +29,15 @@ class TOutput {
       std::memcpy(to, from, n);
     used_ += n;
   }
+  // Bytes a text given to WritePadded may be read past its end.
+  static constexpr std::size_t kPadding = 32;
+  // Write for a text whose kPadding bytes from its start may all be read:
+  // a short one is copied by one move of that size, whatever its length.
+  void WritePadded(std::string_view text) {
+    if (text.size() > kPadding || text.size() > kBytes - used_) return Write(text);
+    std::memcpy(buffer_.get() + used_, text.data(), kPadding);
+    used_ += text.size();
+  }
   bool Flush();
   int Error() const { return error_; }
 

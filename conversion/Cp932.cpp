@@ -280,8 +280,10 @@ std::string_view TCp932::EncodeCompatible(std::string_view utf8Char) {
   return held ? std::string_view(scratch_) : std::string_view("?");
 }
 
+bool TCp932::DecodesAsItStands(std::string_view cp932) const { return asciiSame_ && IsAscii(cp932); }
+
 void TCp932::Decode(std::string_view cp932, std::string& utf8) {
-  if (asciiSame_ && IsAscii(cp932)) {
+  if (DecodesAsItStands(cp932)) {
     utf8.assign(cp932);
     return;
   }

@@ -300,9 +300,11 @@ bool ResultOf(std::string_view value, TResultText& result) {
 // another year.
 bool CanEqualToken(std::string_view yearText) {
   if (yearText.empty() || yearText.size() > kMaxTextBytes) return false;
-  // One pass (find_first_of searches the four bytes for each byte).
-  return std::none_of(yearText.begin(), yearText.end(),
-                      [](char c) { return c == ',' || c == '\0' || c == '\r' || c == '\x1A'; });
+  // One pass without a branch a byte (find_first_of searches the four
+  // bytes for each byte).
+  bool stop = false;
+  for (const char c : yearText) stop |= (c == ',') | (c == '\0') | (c == '\r') | (c == '\x1A');
+  return !stop;
 }
 
 TLookupStatus ScanTable(TByteSource& source, std::size_t sizeHint, std::string_view yearText,

@@ -15,6 +15,10 @@ constexpr std::string_view kWideWesternHigh = "\x82\x51\x82\x4F\x82\x57\x82\x56"
 }  // namespace
 
 TTable SelectTable(std::string_view yearText) {
+  // Both ranges begin and end with 1 and 2, or with a full-width digit's
+  // lead byte: most era texts are told by their first byte.
+  const unsigned char first = yearText.empty() ? 0 : static_cast<unsigned char>(yearText[0]);
+  if (first != '1' && first != '2' && first != 0x82) return TTable::Era;
   // std::string_view orders bytes as unsigned values, a proper prefix first.
   const bool western = (kWesternLow <= yearText && yearText <= kWesternHigh) ||
                        (kWideWesternLow <= yearText && yearText <= kWideWesternHigh);
