@@ -16,6 +16,7 @@
 
 #include "AnswerMemo.h"
 #include "Batch.h"
+#include "Cp932.h"
 #include "DateShapes.h"
 #include "LineReader.h"
 #include "TableDir.h"
@@ -224,6 +225,52 @@ TEST(DateShapes, AnswerAsEachLineAlone) {
   moved.Write("db3", days);
   for (const std::string& root : {std::string(HORONE_SOURCE_DIR), moved.root()})
     AnswerAsEachLineAlone(root);
+}
+
+// A batch large enough for the memo to look its slots up sixteen lines at
+// a time answers each line as the line answered alone: every key of the
+// shipped tables, texts found nowhere, a line across two input blocks and
+// CR LF ends, each twice or more, shuffled.
+TEST(Batch, LinesInGroupsAnswerAsEachAlone) {
+  TCp932 cp932;
+  std::vector<std::string> lines;
+  for (const char* name : {"db1", "db2"}) {
+    const std::string table = ShippedTable(name);
+    for (std::size_t at = 0; at < table.size();) {
+      const std::size_t end = table.find('\n', at);
+      const std::string_view row(table.data() + at, (end == std::string::npos ? table.size() : end) - at);
+      std::string key;
+      cp932.Decode(row.substr(0, row.find(',')), key);
+      for (int copy = 0; copy < 2; ++copy) lines.push_back(key);
+      at = end == std::string::npos ? table.size() : end + 1;
+    }
+  }
+  for (int i = 0; i < 20000; ++i) lines.push_back("x" + std::to_string(i % 15000));
+  lines.push_back(std::string(70000, '2'));  // longer than an input block
+  for (int i = 0; i < 50; ++i) lines.push_back("平成22\r");
+  std::mt19937 random(11);
+  std::shuffle(lines.begin(), lines.end(), random);
+  ASSERT_GT(lines.size(), 4 * TAnswerMemo::kOutgrowsCache);
+  std::string input;
+  std::vector<std::string_view> inputs;
+  for (const std::string& line : lines) {
+    input += line + "\n";
+    // Alone, without the CR that ends the line.
+    inputs.emplace_back(line.data(), line.size() - (!line.empty() && line.back() == '\r'));
+  }
+  int status = -1, alone = -1;
+  const std::string batch = LineAnswers(HORONE_SOURCE_DIR, input, status);
+  const std::string each = Answers(HORONE_SOURCE_DIR, inputs, alone);
+  ASSERT_EQ(status, exOk);
+  ASSERT_EQ(alone, exOk);
+  std::istringstream a(batch), b(each);
+  std::string x, y;
+  for (const std::string_view line : inputs) {
+    std::getline(a, x);
+    std::getline(b, y);
+    ASSERT_EQ(x, y) << line.substr(0, 40);
+  }
+  EXPECT_EQ(batch, each);
 }
 
 // Each run answers the dates of a shape by its own tables.
