@@ -32,15 +32,6 @@ TBatch::TBatch(std::string_view root, int output)
 }
 
 TBatch::TStop TBatch::Convert(std::string_view input) {
-  std::string_view known;
-  if (remember_ && memo_.Find(input, known)) {
-    out_.Write(known);
-    return spNone;
-  }
-  return ConvertNew(input);
-}
-
-TBatch::TStop TBatch::ConvertNew(std::string_view input) {
   TDateShape shape;
   const bool shaped = remember_ && TDateShapes::Cut(input, shape);
   if (shaped) {
@@ -96,40 +87,35 @@ TBatch::TStop TBatch::ConvertNew(std::string_view input) {
   // A date the reader says others of its shape read as: remembered for them.
   const bool rememberShape = shaped && outcome.status == lsFound && reading.sameFrom != 0 &&
                              CanRemember(SelectTable(yearText_), shape);
+  // The answer line written, and remembered for the input and its shape.
+  const auto answer = [&](std::string_view line, bool whole) {
+    out_.Write(line);
+    if (remember_) memo_.Remember(input, line);
+    if (rememberShape)
+      shapes_.Remember(shape, reading, whole ? std::string_view() : line, whole ? line : std::string_view());
+    return spNone;
+  };
   // A date, year-month or fiscal year answered whole with --dates: nearly
   // every one its own answer, so it is not looked for among those shown.
   if (datesWhole_ && outcome.status == lsFound && reading.form != rfYear) {
     wholeText_ = WholeText(reading);
     cp932_.Decode(wholeText_, line_);
     line_ += '\n';
-    out_.Write(line_);
-    if (remember_) memo_.Remember(input, line_);
-    if (rememberShape) shapes_.Remember(shape, reading, {}, line_);
-    return spNone;
+    return answer(line_, true);
   }
   const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
   if (cp932_.DecodesAsItStands(text)) {
     // A Western year: its line without a look among those shown.
     line_.assign(text);
     line_ += '\n';
-    out_.Write(line_);
-    if (remember_) memo_.Remember(input, line_);
-    if (rememberShape) shapes_.Remember(shape, reading, line_, {});
-    return spNone;
+    return answer(line_, false);
   }
   const auto shown = shown_.find(text);
-  if (shown != shown_.end()) {
-    out_.Write(shown->second);
-    if (remember_) memo_.Remember(input, shown->second);
-    if (rememberShape) shapes_.Remember(shape, reading, shown->second, {});
-    return spNone;
-  }
+  if (shown != shown_.end()) return answer(shown->second, false);
   std::string line;
   cp932_.Decode(text, line);
   line += '\n';
-  out_.Write(line);
-  if (remember_) memo_.Remember(input, line);
-  if (rememberShape) shapes_.Remember(shape, reading, line, {});
+  answer(line, false);
   if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
   return spNone;
 }
@@ -228,7 +214,7 @@ int TBatch::ConvertLines(TByteSource& input) {
   const auto answer = [this](std::string_view line, bool found, std::string_view known) {
     if (found) {
       out_.WritePadded(known);
-    } else if (const TStop stop = ConvertNew(line); stop != spNone) {
+    } else if (const TStop stop = Convert(line); stop != spNone) {
       return stop;
     }
     return out_.Error() != 0 ? spOutputError : spNone;

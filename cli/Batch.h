@@ -40,9 +40,9 @@ class TBatch {
 
  private:
   enum TStop { spNone, spTableMissing, spTableError, spInputError, spOutputError };
+  // One input through its date shape or the tables (ConvertLines has
+  // looked for it in the memo first).
   TStop Convert(std::string_view input);
-  // The same for an input the memo does not hold.
-  TStop ConvertNew(std::string_view input);
   // Whether the dates of the shape, whose texts the table picks, can be
   // remembered: the table holds no token with their separator.
   bool CanRemember(TTable table, const TDateShape& shape);
