@@ -47,7 +47,6 @@ class TBatch {
   // remembered: the table holds no token with their separator.
   bool CanRemember(TTable table, const TDateShape& shape);
   // A month or day number (1-31) in ASCII digits.
-  void WriteNumber(int n);
   // Flushes the answers and reports what stopped the run.
   int Finish(TStop stop);
 
