@@ -352,7 +352,7 @@ TEST(DateShapes, WholeAnswersForEveryMonthAndDay) {
   };
   struct TCase {
     const char* read;
-    const char* line;
+    std::string line;
     int day;
     std::vector<std::pair<const char*, const char*>> others;  // line -> whole answer
   };
@@ -361,7 +361,7 @@ TEST(DateShapes, WholeAnswersForEveryMonthAndDay) {
       {"2010/4/10", "H22年4月10日\n", 10, {{"2010/9/30", "H22年9月30日\n"}, {"2010/1/15", "H22年1月15日\n"}}},
       {"2010/4", "H22年4月\n", 0, {{"2010/9", "H22年9月\n"}, {"2010/1", "H22年1月\n"}}},
       {"2010/4/10", "H22(4)<10>\n", 10, {{"2010/9/28", "H22(9)<28>\n"}}},
-      {"2010/4/10", ("H22年4月10" + longDay).c_str(), 10, {}},
+      {"2010/4/10", "H22年4月10" + longDay, 10, {}},
   };
   for (const TCase& c : cases) {
     TDateShapes shapes;
