@@ -1,6 +1,5 @@
 #include "Batch.h"
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
