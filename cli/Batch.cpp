@@ -1,6 +1,5 @@
 #include "Batch.h"
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -42,14 +41,11 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
       out_.WritePadded(answer->line);
       return spNone;
     }
-    if (answer != nullptr && answer->whole) {
+    if (answer != nullptr && answer->months != nullptr) {
+      using TAnswer = TDateShapes::TAnswer;
       out_.WritePadded(answer->beforeMonth);
-      WriteNumber(shape.month);
-      if (shape.day != 0) {
-        out_.WritePadded(answer->beforeDay);
-        WriteNumber(shape.day);
-      }
-      out_.WritePadded(answer->afterDay);
+      out_.WritePadded(TAnswer::Cell(answer->months, shape.month));
+      if (shape.day != 0) out_.WritePadded(TAnswer::Cell(answer->days, shape.day));
       return spNone;
     }
   }
@@ -118,20 +114,6 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   answer(line, false);
   if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
   return spNone;
-}
-
-void TBatch::WriteNumber(int n) {
-  // 00 to 99 in pairs, padded for WritePadded: n's two digits, or the last.
-  static constexpr auto kPairs = [] {
-    std::array<char, 200 + TOutput::kPadding> pairs{};
-    for (int i = 0; i < 100; ++i) {
-      pairs[2 * i] = static_cast<char>('0' + i / 10);
-      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-  }();
-  const bool one = n < 10;
-  out_.WritePadded(std::string_view(kPairs.data() + 2 * n + one, 2 - one));
 }
 
 bool TBatch::CanRemember(TTable table, const TDateShape& shape) {

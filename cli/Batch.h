@@ -46,8 +46,6 @@ class TBatch {
   // Whether the dates of the shape, whose texts the table picks, can be
   // remembered: the table holds no token with their separator.
   bool CanRemember(TTable table, const TDateShape& shape);
-  // A month or day number (1-31) in ASCII digits.
-  void WriteNumber(int n);
   // Flushes the answers and reports what stopped the run.
   int Finish(TStop stop);
 

@@ -123,6 +123,8 @@ void TDateShapes::Forget() {
   textUsed_ = 0;
   answers_.clear();
   answerAt_.clear();
+  monthCells_.clear();
+  dayCells_.clear();
   used_ = 0;
 }
 
@@ -161,7 +163,7 @@ bool TakeDecimal(std::string_view text, std::size_t& end, int& value) {
 struct TAnswerTexts {
   std::string line;
   bool whole = false;
-  std::string beforeMonth, beforeDay, afterDay;
+  std::string beforeMonth, afterMonth, afterDay;
 };
 
 // The whole answer line cut around its last numbers, the month's and the
@@ -171,7 +173,8 @@ bool CutWhole(std::string_view whole, const TReading& reading, TAnswerTexts& ans
   while (end > 0 && !IsAsciiDigit(whole[end - 1])) --end;
   std::size_t dayEnd = end, dayBegin = end;
   int number = 0;
-  if (reading.form == rfDate) {
+  const bool date = reading.form == rfDate;
+  if (date) {
     if (!TakeDecimal(whole, dayBegin, number) || number != reading.day) return false;
     end = dayBegin;
     while (end > 0 && !IsAsciiDigit(whole[end - 1])) --end;
@@ -179,16 +182,13 @@ bool CutWhole(std::string_view whole, const TReading& reading, TAnswerTexts& ans
   const std::size_t monthEnd = end;
   std::size_t monthBegin = end;
   if (!TakeDecimal(whole, monthBegin, number) || number != reading.month) return false;
-  answer.whole = true;
   answer.beforeMonth.assign(whole.substr(0, monthBegin));
-  if (reading.form == rfDate) {
-    answer.beforeDay.assign(whole.substr(monthEnd, dayBegin - monthEnd));
-    answer.afterDay.assign(whole.substr(dayEnd));
-  } else {
-    answer.beforeDay.clear();
-    answer.afterDay.assign(whole.substr(monthEnd));
-  }
-  return true;
+  answer.afterMonth.assign(date ? whole.substr(monthEnd, dayBegin - monthEnd) : whole.substr(monthEnd));
+  answer.afterDay.assign(date ? whole.substr(dayEnd) : std::string_view());
+  // The cells take a number and the text after it.
+  answer.whole = answer.afterMonth.size() + 2 < TDateShapes::kCell &&
+                 answer.afterDay.size() + 2 < TDateShapes::kCell;
+  return answer.whole;
 }
 
 }  // namespace
@@ -208,9 +208,9 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   DayToWestern(reading.sameTo, toYear, toMonth, toDay);
   if (fromYear != toYear || fromYear <= 1582) return;
   if (entries_.empty()) Forget();
-  // Room for its texts (the whole line's pieces are no longer than it).
+  // Room for its texts.
   if (answers_.size() == kMaxAnswers ||
-      textUsed_ + line.size() + wholeLine.size() + kPadding > kTextBytes)
+      textUsed_ + line.size() + wholeLine.size() + kMonthCells + kDayCells + kPadding > kTextBytes)
     Forget();
   bool found;
   std::size_t at = Look(shape.Key(), shape.day == 0, found);
@@ -251,7 +251,7 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   for (const std::string_view part : {reading.year.view(), std::string_view(answer.line),
                                       std::string_view(answer.whole ? "w" : ""),
                                       std::string_view(answer.beforeMonth),
-                                      std::string_view(answer.beforeDay),
+                                      std::string_view(answer.afterMonth),
                                       std::string_view(answer.afterDay)}) {
     bytes += static_cast<char>(part.size());
     bytes += part;
@@ -259,18 +259,36 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
   const auto [known, added] =
       answerAt_.try_emplace(std::move(bytes), static_cast<std::uint16_t>(answers_.size()));
   if (added) {
-    const auto hold = [this](const std::string& text) {
+    const auto hold = [this](std::string_view text) {
       char* const at = text_.get() + textUsed_;
       std::memcpy(at, text.data(), text.size());
       textUsed_ += text.size();
       return std::string_view(at, text.size());
     };
+    // Cells of every number 0 to count - 1 and the text after it.
+    const auto cells = [&](std::unordered_map<std::string, const char*>& made, std::size_t count,
+                           const std::string& after) {
+      const auto [at, fresh] = made.try_emplace(after, nullptr);
+      if (fresh) {
+        char* const first = text_.get() + textUsed_;
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::string text = std::to_string(i) + after;
+          char* const cell = first + i * kCell;
+          cell[0] = static_cast<char>(text.size());
+          std::memcpy(cell + 1, text.data(), text.size());
+        }
+        textUsed_ += count * kCell;
+        at->second = first;
+      }
+      return at->second;
+    };
     TAnswer held;
     held.line = hold(answer.line);
-    held.whole = answer.whole;
-    held.beforeMonth = hold(answer.beforeMonth);
-    held.beforeDay = hold(answer.beforeDay);
-    held.afterDay = hold(answer.afterDay);
+    if (answer.whole) {
+      held.beforeMonth = hold(answer.beforeMonth);
+      held.months = cells(monthCells_, 13, answer.afterMonth);
+      if (shape.day != 0) held.days = cells(dayCells_, 32, answer.afterDay);
+    }
     answers_.push_back(held);
   }
   const std::size_t a = known->second;

@@ -56,14 +56,25 @@ class TDateShapes {
   static constexpr std::size_t kTextBytes = std::size_t{1} << 18;  // of the answers
   // Bytes past the end of an answer's text that may be read.
   static constexpr std::size_t kPadding = 32;
+  // A whole answer line's month and day parts, made once for every month
+  // and day: a cell is its text's length in its first byte, then the text.
+  static constexpr std::size_t kCell = 16;
+  static constexpr std::size_t kMonthCells = 13 * kCell, kDayCells = 32 * kCell;
 
   // What the dates of a span answer, its texts held by the shapes.
   struct TAnswer {
     std::string_view line;  // the answer line of a date answered by its year
-    // The answer line of a date answered whole, around its month and day
-    // numbers (令和4年 4 月 1 日\n); `whole` false when none was given.
-    bool whole = false;
-    std::string_view beforeMonth, beforeDay, afterDay;
+    // A date answered whole (令和4年4月1日\n) as the text before its month
+    // (令和4年), a cell of months (13, by month: 4月; a year-month's 4月\n)
+    // and of days (32, by day: 1日\n). The cells are shared by
+    // the answers that end alike. Null months when no whole line was given.
+    std::string_view beforeMonth;
+    const char* months = nullptr;
+    const char* days = nullptr;
+    static std::string_view Cell(const char* cells, int i) {
+      const char* const cell = cells + i * kCell;
+      return {cell + 1, static_cast<unsigned char>(cell[0])};
+    }
   };
 
   // Cuts the line as a date's shape, or else as a year-month's; false when
@@ -117,6 +128,8 @@ class TDateShapes {
   // Each answer's bytes -> its place in answers_ (answers repeat across
   // shapes: a year answers every shape of its year).
   std::unordered_map<std::string, std::uint16_t> answerAt_;
+  // The text after a month or day number -> its cells in text_.
+  std::unordered_map<std::string, const char*> monthCells_, dayCells_;
 };
 
 }  // namespace horone

@@ -335,6 +335,59 @@ TEST(DateShapes, RememberWithinTheirBounds) {
   }
 }
 
+// A whole answer is given again for every month and day of its span (in
+// digits as those read), its texts after the numbers as read; one whose texts after the month or the
+// day are too long for their cells is not given whole.
+TEST(DateShapes, WholeAnswersForEveryMonthAndDay) {
+  TReading reading;
+  reading.year.Assign("H22");
+  reading.month = 4;
+  reading.sameFrom = DayNumber({2010, 1, 1});
+  reading.sameTo = DayNumber({2010, 12, 31});
+  const auto whole = [](const TDateShapes::TAnswer& answer, const TDateShape& shape) {
+    std::string line(answer.beforeMonth);
+    line += TDateShapes::TAnswer::Cell(answer.months, shape.month);
+    if (shape.day != 0) line += TDateShapes::TAnswer::Cell(answer.days, shape.day);
+    return line;
+  };
+  struct TCase {
+    const char* read;
+    std::string line;
+    int day;
+    std::vector<std::pair<const char*, const char*>> others;  // line -> whole answer
+  };
+  const std::string longDay = "日" + std::string(TDateShapes::kCell, '!') + "\n";
+  const TCase cases[] = {
+      {"2010/4/10", "H22年4月10日\n", 10, {{"2010/9/30", "H22年9月30日\n"}, {"2010/1/15", "H22年1月15日\n"}}},
+      {"2010/4", "H22年4月\n", 0, {{"2010/9", "H22年9月\n"}, {"2010/1", "H22年1月\n"}}},
+      {"2010/4/10", "H22(4)<10>\n", 10, {{"2010/9/28", "H22(9)<28>\n"}}},
+      {"2010/4/10", "H22年4月10" + longDay, 10, {}},
+  };
+  for (const TCase& c : cases) {
+    TDateShapes shapes;
+    reading.form = c.day == 0 ? rfYearMonth : rfDate;
+    reading.day = c.day == 0 ? 1 : c.day;
+    TDateShape shape;
+    ASSERT_TRUE(TDateShapes::Cut(c.read, shape));
+    shapes.Remember(shape, reading, "2010\n", c.line);
+    const TDateShapes::TAnswer* answer = shapes.Find(shape);
+    ASSERT_NE(answer, nullptr) << c.read;
+    EXPECT_EQ(answer->line, "2010\n");
+    if (c.others.empty()) {
+      EXPECT_EQ(answer->months, nullptr) << c.line;
+      continue;
+    }
+    ASSERT_NE(answer->months, nullptr) << c.line;
+    EXPECT_EQ(whole(*answer, shape), c.line);
+    for (const auto& [other, expected] : c.others) {
+      ASSERT_TRUE(TDateShapes::Cut(other, shape));
+      const TDateShapes::TAnswer* found = shapes.Find(shape);
+      ASSERT_NE(found, nullptr) << other;
+      EXPECT_EQ(whole(*found, shape), expected) << other;
+    }
+  }
+}
+
 TEST(AnswerMemo, RemembersWithinItsBounds) {
   TAnswerMemo memo;
   std::string_view line;
