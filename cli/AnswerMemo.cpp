@@ -72,7 +72,7 @@ void TAnswerMemo::Remember(std::string_view input, std::string_view line) {
       return;
     }
   }
-  const std::uint64_t h = HashText(input);
+  const std::uint64_t h = Hash(input);
   for (std::size_t probe = 0, i = h & (kSlots - 1); probe < kProbes; ++probe, i = (i + 1) & (kSlots - 1)) {
     TSlot& slot = slots_[i];
     if (slot.at != 0) continue;

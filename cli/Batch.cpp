@@ -36,17 +36,18 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   if (shaped) {
     // The answers' texts are padded for WritePadded.
     static_assert(TDateShapes::kPadding >= TOutput::kPadding);
-    const TDateShapes::TAnswer* const answer = shapes_.Find(shape);
-    if (answer != nullptr && !datesWhole_) {
-      out_.WritePadded(answer->line);
-      return spNone;
-    }
-    if (answer != nullptr && answer->months != nullptr) {
-      using TAnswer = TDateShapes::TAnswer;
-      out_.WritePadded(answer->beforeMonth);
-      out_.WritePadded(TAnswer::Cell(answer->months, shape.month));
-      if (shape.day != 0) out_.WritePadded(TAnswer::Cell(answer->days, shape.day));
-      return spNone;
+    using TAnswer = TDateShapes::TAnswer;
+    if (const TAnswer* const answer = shapes_.Find(shape); answer != nullptr) {
+      if (!datesWhole_) {
+        out_.WritePadded(answer->line);
+        return spNone;
+      }
+      if (answer->months != nullptr) {
+        out_.WritePadded(answer->beforeMonth);
+        out_.WritePadded(TAnswer::Cell(answer->months, shape.month));
+        if (shape.day != 0) out_.WritePadded(TAnswer::Cell(answer->days, shape.day));
+        return spNone;
+      }
     }
   }
   cp932_.Encode(input, yearText_);

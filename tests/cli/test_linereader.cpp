@@ -152,8 +152,7 @@ TEST(DateShapes, CutsTheLineAroundMonthAndDay) {
 }
 
 std::string ShippedTable(const char* name) {
-  std::ifstream in(std::string(HORONE_SOURCE_DIR) + "/db/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing::ReadBytes(std::filesystem::path(HORONE_SOURCE_DIR) / "db" / name);
 }
 
 // Dates of shapes around every era change from 1873 on, every month and

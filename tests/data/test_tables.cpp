@@ -42,11 +42,6 @@ std::string Utf8(const std::string& cp932) {
   return text;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Runs the generator, with the months file when one is given; stderr goes
 // to `errors`. True on exit status 0.
 bool Generate(const fs::path& eras, const fs::path& outDir, const fs::path& errors,
@@ -64,7 +59,7 @@ void GenerateFrom(const TTableDir& dir, const char* erasText) {
   const fs::path eras = dir.path() / "eras.txt";
   std::ofstream(eras) << erasText;
   ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err"))
-      << ReadFile(dir.path() / "err");
+      << testing::ReadBytes(dir.path() / "err");
 }
 
 struct LookupCase {
@@ -99,15 +94,15 @@ TEST(Generator, ReproducesShippedTables) {
   TTableDir dir;
   ASSERT_TRUE(Generate(kSourceDir + "/tools/eras.txt", dir.path() / "db", dir.path() / "err",
                        kSourceDir + "/tools/kyureki.txt"))
-      << ReadFile(dir.path() / "err");
+      << testing::ReadBytes(dir.path() / "err");
   for (const char* name : {"db1", "db2", "db3", "db4"}) {
-    const std::string shipped = ReadFile(fs::path(kSourceDir) / "db" / name);
+    const std::string shipped = testing::ReadBytes(fs::path(kSourceDir) / "db" / name);
     ASSERT_FALSE(shipped.empty()) << name;
-    EXPECT_TRUE(ReadFile(dir.path() / "db" / name) == shipped)
+    EXPECT_TRUE(testing::ReadBytes(dir.path() / "db" / name) == shipped)
         << name << " differs from a fresh run of the generator";
   }
   // New written forms all go to db2: db1 keeps its bytes.
-  const std::string db1 = ReadFile(fs::path(kSourceDir) / "db" / "db1");
+  const std::string db1 = testing::ReadBytes(fs::path(kSourceDir) / "db" / "db1");
   EXPECT_EQ(db1.size(), 28468u);
   EXPECT_EQ(Fingerprint(db1), 0xf5f3d54ef9550367ull);
 }
@@ -122,7 +117,7 @@ TEST(Generator, WritesEraDaysAndOldSpellings) {
                                             "暦 1706 丙2年2月1日 old=曆\n"
                                             "gregorian 甲2年1月1日\n"
                                             "end 1707\n"));
-  EXPECT_EQ(Utf8(ReadFile(dir.path() / "db" / "db3")),
+  EXPECT_EQ(Utf8(testing::ReadBytes(dir.path() / "db" / "db3")),
             "甲,17010101\n乙,17030305\n丙,17051230\n暦,17060201\n");
   const LookupCase cases[] = {{"暦應1", "1700"}, {"寶暦2", "1704"}, {"寶暦元年", "1703"},
                               {"暦2", "1707"}};
@@ -148,10 +143,10 @@ TEST(Generator, WritesTheMonthTableAndEveryErasFirstDay) {
                          "gregorian 丙1年12月15日\nend 102\n";
   std::ofstream(months) << kTinyMonths;
   ASSERT_TRUE(Generate(eras, dir.path() / "db", dir.path() / "err", months))
-      << ReadFile(dir.path() / "err");
-  EXPECT_EQ(ReadFile(dir.path() / "db" / "db4"),
+      << testing::ReadBytes(dir.path() / "err");
+  EXPECT_EQ(testing::ReadBytes(dir.path() / "db" / "db4"),
             "100,01000105,101010101010\n101,01001224,1010101010101,3\n102,01011215\n");
-  EXPECT_EQ(Utf8(ReadFile(dir.path() / "db" / "db3")),
+  EXPECT_EQ(Utf8(testing::ReadBytes(dir.path() / "db" / "db3")),
             "甲,01000105\n乙,01000610\n乙,01001224,end\n丙,01010324\n丁,01010521,north\n"
             "丙,01011215,gregorian\n");
 }
@@ -188,8 +183,8 @@ TEST(Generator, RefusesMonthsThatMakeNoCalendar) {
     std::ofstream(eras) << c.eras;
     std::ofstream(months) << c.months;
     EXPECT_FALSE(Generate(eras, dir.path() / "db", dir.path() / "err", months)) << c.what;
-    EXPECT_NE(ReadFile(dir.path() / "err").find(c.message), std::string::npos)
-        << c.what << ": " << ReadFile(dir.path() / "err");
+    EXPECT_NE(testing::ReadBytes(dir.path() / "err").find(c.message), std::string::npos)
+        << c.what << ": " << testing::ReadBytes(dir.path() / "err");
     for (const char* name : {"db1", "db2", "db3", "db4"})
       EXPECT_FALSE(fs::exists(dir.path() / "db" / name)) << c.what << " " << name;
   }
@@ -333,8 +328,8 @@ TEST(Generator, RefusesBadEraListsAndWritesNothing) {
     const fs::path eras = dir.path() / "eras.txt";
     std::ofstream(eras) << c.eras;
     EXPECT_FALSE(Generate(eras, dir.path() / "db", dir.path() / "err")) << c.what;
-    EXPECT_NE(ReadFile(dir.path() / "err").find(c.message), std::string::npos)
-        << c.what << ": " << ReadFile(dir.path() / "err");
+    EXPECT_NE(testing::ReadBytes(dir.path() / "err").find(c.message), std::string::npos)
+        << c.what << ": " << testing::ReadBytes(dir.path() / "err");
     EXPECT_FALSE(fs::exists(dir.path() / "db" / "db1")) << c.what;
     EXPECT_FALSE(fs::exists(dir.path() / "db" / "db2")) << c.what;
     EXPECT_FALSE(fs::exists(dir.path() / "db" / "db3")) << c.what;
@@ -543,7 +538,7 @@ struct TableLine {
 
 // Splits a table into key,value lines and checks the plain layout.
 std::vector<TableLine> ReadPairs(const char* name) {
-  const std::string bytes = ReadFile(fs::path(kSourceDir) / "db" / name);
+  const std::string bytes = testing::ReadBytes(fs::path(kSourceDir) / "db" / name);
   EXPECT_FALSE(bytes.empty()) << name;
   EXPECT_EQ(bytes.find_first_of(std::string("\r\x1a\0", 3)), std::string::npos) << name;
   EXPECT_TRUE(bytes.empty() || bytes.back() == '\n') << name;

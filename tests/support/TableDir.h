@@ -1,16 +1,23 @@
 // A temporary folder holding db/db1 and db/db2, for tests, fuzz targets and
-// benchmarks; removed with everything in it when it goes.
+// benchmarks; removed with everything in it when it goes. And a file's bytes.
 #pragma once
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace horone::testing {
+
+// The bytes of a file, as they are; empty when it cannot be read.
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class TTableDir {
  public:
