@@ -100,6 +100,14 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     line_ += '\n';
     return answer(line_, true);
   }
+  if (outcome.status == lsNotFound && outcome.shown) {
+    // The error mark, the answer most often not a table's: its line kept.
+    if (errorLine_.empty()) {
+      cp932_.Decode(kErrorMark, errorLine_);
+      errorLine_ += '\n';
+    }
+    return answer(errorLine_, false);
+  }
   const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
   if (cp932_.DecodesAsItStands(text)) {
     // A Western year: its line without a look among those shown.

@@ -69,6 +69,7 @@ class TBatch {
   };
   std::unordered_map<std::string, std::string, TTextHash, std::equal_to<>> shown_;
   std::string wholeText_, line_;  // a whole answer and its line, reused
+  std::string errorLine_;         // the error mark's line, once decoded
   TAnswerMemo memo_;            // input -> its line, when remember_
   TDateShapes shapes_;          // date shapes -> their answers, when remember_
   // Per table and separator (/ - . 月): 0 not yet asked, 1 it may hold it,
