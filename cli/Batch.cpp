@@ -14,8 +14,6 @@ namespace horone {
 namespace {
 
 constexpr std::size_t kInputBytes = std::size_t{1} << 16;
-// Answer lines kept for row texts seen before; a table holds few values.
-constexpr std::size_t kShownLines = 1 << 16;
 // Lines looked up in the memo together.
 constexpr std::size_t kGroup = 16;
 
@@ -108,21 +106,9 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     }
     return answer(errorLine_, false);
   }
-  const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
-  if (cp932_.DecodesAsItStands(text)) {
-    // A Western year: its line without a look among those shown.
-    line_.assign(text);
-    line_ += '\n';
-    return answer(line_, false);
-  }
-  const auto shown = shown_.find(text);
-  if (shown != shown_.end()) return answer(shown->second, false);
-  std::string line;
-  cp932_.Decode(text, line);
-  line += '\n';
-  answer(line, false);
-  if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
-  return spNone;
+  cp932_.Decode(outcome.shown ? outcome.text.view() : std::string_view(), line_);
+  line_ += '\n';
+  return answer(line_, false);
 }
 
 bool TBatch::CanRemember(TTable table, const TDateShape& shape) {
