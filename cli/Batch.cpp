@@ -198,8 +198,9 @@ int TBatch::ConvertLines(TByteSource& input) {
   };
   std::string_view known;
   for (bool ended = false; !ended;) {
-    // Answers so far go out before more input is awaited.
-    if (!out_.Flush()) break;
+    // Answers so far go out before more input is awaited (input at hand
+    // is read on: the buffer then goes out when full, in whole pages).
+    if (!input.Ready() && !out_.Flush()) break;
     const std::size_t got = input.Read(block, kInputBytes);
     if (got == 0) {
       lines.End();
