@@ -179,7 +179,7 @@ int TBatch::ConvertLines(TByteSource& input) {
   // several times slower into a block 1-31 bytes past it
   // (bench/read_placement.cpp).
   const std::unique_ptr<char, decltype(&std::free)> buffer(
-      static_cast<char*>(AllocateBlock(kInputBytes, false)), &std::free);
+      static_cast<char*>(AllocateBlock(kInputBytes + kLinePadding, false)), &std::free);
   if (buffer == nullptr) throw std::bad_alloc();
   char* const block = buffer.get();
   TLineReader lines;
@@ -188,6 +188,7 @@ int TBatch::ConvertLines(TByteSource& input) {
   std::uint64_t hashes[kGroup];
   // Most lines were seen before: their answer is written here.
   static_assert(TAnswerMemo::kPadding >= TOutput::kPadding);
+  static_assert(kLinePadding >= kPaddedBytes);
   const auto answer = [this](std::string_view line, bool found, std::string_view known) {
     if (found) {
       out_.WritePadded(known);
@@ -216,11 +217,11 @@ int TBatch::ConvertLines(TByteSource& input) {
         std::size_t n = 0;
         while (n < kGroup && lines.NextInBlock(group[n])) ++n;
         for (std::size_t i = 0; i < n; ++i) {
-          hashes[i] = TAnswerMemo::Hash(group[i]);
+          hashes[i] = TAnswerMemo::HashOfPadded(group[i]);
           memo_.Prefetch(hashes[i]);
         }
         for (std::size_t i = 0; i < n; ++i) {
-          const bool found = memo_.Find(group[i], hashes[i], known);
+          const bool found = memo_.FindPadded(group[i], hashes[i], known);
           if (const TStop stop = answer(group[i], found, known); stop != spNone) return Finish(stop);
         }
         if (n > 0) continue;
@@ -228,7 +229,7 @@ int TBatch::ConvertLines(TByteSource& input) {
       // One line at a time while the memo is small.
       bool more = false;
       while ((more = lines.Next(line))) {
-        const bool found = memo_.Find(line, known);
+        const bool found = memo_.FindPadded(line, known);
         if (const TStop stop = answer(line, found, known); stop != spNone) return Finish(stop);
         if (memo_.OutgrowsCache()) break;
       }
