@@ -35,7 +35,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     // The answers' texts are padded for WritePadded.
     static_assert(TDateShapes::kPadding >= TOutput::kPadding);
     using TAnswer = TDateShapes::TAnswer;
-    if (const TAnswer* const answer = shapes_.Find(shape); answer != nullptr) {
+    if (const TAnswer* const answer = shapes_.FindPadded(shape); answer != nullptr) {
       if (!datesWhole_) {
         out_.WritePadded(answer->line);
         return spNone;

@@ -227,6 +227,29 @@ TEST(DateShapes, AnswerAsEachLineAlone) {
     AnswerAsEachLineAlone(root);
 }
 
+// Shapes whose keys differ only past their eighth byte (西暦2010年 and
+// 西暦2011年: the digits after 西暦20), many of them sharing their entries'
+// probes, each answer its own year.
+TEST(DateShapes, KeysAlikeInTheirFirstBytesAreToldApart) {
+  std::vector<std::string> lines;
+  for (int year = 1873; year <= 2087; ++year)
+    for (const char* day : {"4月1日", "5月2日", "12月31日", "7月"})
+      lines.push_back("西暦" + std::to_string(year) + "年" + day);
+  std::mt19937 random(3);
+  std::shuffle(lines.begin(), lines.end(), random);
+  std::string input;
+  std::vector<std::string_view> inputs;
+  for (const std::string& line : lines) {
+    input += line + "\n";
+    inputs.push_back(line);
+  }
+  for (const bool whole : {false, true}) {
+    int status = -1, alone = -1;
+    EXPECT_EQ(LineAnswers(HORONE_SOURCE_DIR, input, status, whole),
+              Answers(HORONE_SOURCE_DIR, inputs, alone, whole));
+  }
+}
+
 // A batch large enough for the memo to look its slots up sixteen lines at
 // a time answers each line as the line answered alone: every key of the
 // shipped tables, texts found nowhere, a line across two input blocks and
