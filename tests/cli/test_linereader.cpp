@@ -156,6 +156,11 @@ std::string ShippedTable(const char* name) {
   return testing::ReadBytes(std::filesystem::path(HORONE_SOURCE_DIR) / "db" / name);
 }
 
+// The lines, shuffled, answered in one batch as each alone, with and
+// without --dates.
+void ExpectShuffledLinesAnswerAsAlone(const std::string& root, std::vector<std::string> lines,
+                                      unsigned seed);
+
 // Dates of shapes around every era change from 1873 on, every month and
 // day number (0-13, 0-32, with and without a leading zero), in an order
 // that starts each shape anywhere: a batch answers each line as the same
@@ -189,7 +194,12 @@ void AnswerAsEachLineAlone(const std::string& root) {
       }
     }
   }
-  std::mt19937 random(7);
+  ExpectShuffledLinesAnswerAsAlone(root, lines, 7);
+}
+
+void ExpectShuffledLinesAnswerAsAlone(const std::string& root, std::vector<std::string> lines,
+                                      unsigned seed) {
+  std::mt19937 random(seed);
   std::shuffle(lines.begin(), lines.end(), random);
   std::string input;
   std::vector<std::string_view> inputs;
@@ -235,19 +245,7 @@ TEST(DateShapes, KeysAlikeInTheirFirstBytesAreToldApart) {
   for (int year = 1873; year <= 2087; ++year)
     for (const char* day : {"4月1日", "5月2日", "12月31日", "7月"})
       lines.push_back("西暦" + std::to_string(year) + "年" + day);
-  std::mt19937 random(3);
-  std::shuffle(lines.begin(), lines.end(), random);
-  std::string input;
-  std::vector<std::string_view> inputs;
-  for (const std::string& line : lines) {
-    input += line + "\n";
-    inputs.push_back(line);
-  }
-  for (const bool whole : {false, true}) {
-    int status = -1, alone = -1;
-    EXPECT_EQ(LineAnswers(HORONE_SOURCE_DIR, input, status, whole),
-              Answers(HORONE_SOURCE_DIR, inputs, alone, whole));
-  }
+  ExpectShuffledLinesAnswerAsAlone(HORONE_SOURCE_DIR, lines, 3);
 }
 
 // A batch large enough for the memo to look its slots up sixteen lines at
