@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -57,10 +56,7 @@ class TAnswerMemo {
   // then prefetching them pays.
   bool OutgrowsCache() const { return used_ >= kOutgrowsCache && rest_ == 0; }
   static std::uint64_t Hash(std::string_view input) {
-    if (input.size() > 16) return HashText(input);
-    char bytes[16] = {};
-    std::memcpy(bytes, input.data(), input.size());
-    return HashPadded(bytes, input.size());
+    return input.size() > 16 ? HashText(input) : HashShort(input.data(), input.size());
   }
   // Hash for an input with kPaddedBytes readable from its start.
   static std::uint64_t HashOfPadded(std::string_view input) {

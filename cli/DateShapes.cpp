@@ -83,15 +83,12 @@ bool TDateShapes::Cut(std::string_view line, TDateShape& shape) {
 
 namespace {
 
-// A key's hash: a short one's as two words masked to its length, read
-// where it lies when the bytes past it may be read, copied otherwise.
+// A key's hash: a short one's as two words of it, masked to its length
+// when the bytes past it may be read.
 template <bool kPadded>
 std::uint64_t KeyHash(std::string_view key) {
   if (key.size() > 16) return HashText(key);
-  if (kPadded) return HashPadded(key.data(), key.size());
-  char bytes[16] = {};
-  std::memcpy(bytes, key.data(), key.size());
-  return HashPadded(bytes, key.size());
+  return kPadded ? HashPadded(key.data(), key.size()) : HashShort(key.data(), key.size());
 }
 
 }  // namespace

@@ -72,6 +72,23 @@ inline std::uint64_t HashPadded(const char* p, std::size_t n) {
   return Fold((Load8(p) & kFirstMasks[n]) ^ kSeed[1], (Load8(p + 8) & kSecondMasks[n]) ^ kSeed[2] ^ n);
 }
 
+// HashPadded of a text of up to 16 bytes with nothing readable past it:
+// the same words, from loads within the text.
+inline std::uint64_t HashShort(const char* p, std::size_t n) {
+  using namespace text_hash;
+  std::uint64_t a = 0, b = 0;
+  if (n >= 8) {
+    a = Load8(p);
+    if (n > 8) b = Load8(p + n - 8) >> (8 * (16 - n));
+  } else if (n >= 4) {
+    a = Load4(p) | (std::uint64_t{Load4(p + n - 4)} >> (8 * (8 - n))) << 32;
+  } else if (n > 0) {
+    const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    a = byte(0) | (n > 1 ? byte(1) << 8 : 0) | (n > 2 ? byte(2) << 16 : 0);
+  }
+  return Fold(a ^ kSeed[1], b ^ kSeed[2] ^ n);
+}
+
 // Whether the n bytes (up to 16) at a and b are the same, 16 of them
 // readable at each.
 inline bool SamePadded(const char* a, const char* b, std::size_t n) {
