@@ -21,7 +21,7 @@ void TAnswerMemo::TFree::operator()(void* p) const { std::free(p); }
 TAnswerMemo::TAnswerMemo() = default;
 TAnswerMemo::~TAnswerMemo() = default;
 
-template <typename THash>
+template <bool kPadded, typename THash>
 bool TAnswerMemo::Look(std::string_view input, THash hash, std::string_view& line) {
   if (rest_ > 0) {
     if (--rest_ == 0) Forget();
@@ -40,7 +40,11 @@ bool TAnswerMemo::Look(std::string_view input, THash hash, std::string_view& lin
     if (slot.at == 0) return false;
     if (slot.tag != tag || slot.inputLength != input.size()) continue;
     const char* const text = arena_.get() + slot.at - 1;
-    if (!SameBytes(text, input.data(), input.size())) continue;
+    // The arena holds kPadding bytes past its last text.
+    static_assert(kPadding >= kPaddedBytes);
+    if (!(kPadded && input.size() <= 16 ? SamePadded(text, input.data(), input.size())
+                                         : SameBytes(text, input.data(), input.size())))
+      continue;
     line = std::string_view(text + input.size(), slot.lineLength);
     ++found_;
     return true;
@@ -49,11 +53,19 @@ bool TAnswerMemo::Look(std::string_view input, THash hash, std::string_view& lin
 }
 
 bool TAnswerMemo::Find(std::string_view input, std::string_view& line) {
-  return Look(input, [input] { return Hash(input); }, line);
+  return Look<false>(input, [input] { return Hash(input); }, line);
 }
 
 bool TAnswerMemo::Find(std::string_view input, std::uint64_t hash, std::string_view& line) {
-  return Look(input, [hash] { return hash; }, line);
+  return Look<false>(input, [hash] { return hash; }, line);
+}
+
+bool TAnswerMemo::FindPadded(std::string_view input, std::string_view& line) {
+  return Look<true>(input, [input] { return HashOfPadded(input); }, line);
+}
+
+bool TAnswerMemo::FindPadded(std::string_view input, std::uint64_t hash, std::string_view& line) {
+  return Look<true>(input, [hash] { return hash; }, line);
 }
 
 void TAnswerMemo::Remember(std::string_view input, std::string_view line) {

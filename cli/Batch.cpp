@@ -14,8 +14,6 @@ namespace horone {
 namespace {
 
 constexpr std::size_t kInputBytes = std::size_t{1} << 16;
-// Answer lines kept for row texts seen before; a table holds few values.
-constexpr std::size_t kShownLines = 1 << 16;
 // Lines looked up in the memo together.
 constexpr std::size_t kGroup = 16;
 
@@ -37,7 +35,7 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     // The answers' texts are padded for WritePadded.
     static_assert(TDateShapes::kPadding >= TOutput::kPadding);
     using TAnswer = TDateShapes::TAnswer;
-    if (const TAnswer* const answer = shapes_.Find(shape); answer != nullptr) {
+    if (const TAnswer* const answer = shapes_.FindPadded(shape); answer != nullptr) {
       if (!datesWhole_) {
         out_.WritePadded(answer->line);
         return spNone;
@@ -100,21 +98,17 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     line_ += '\n';
     return answer(line_, true);
   }
-  const std::string_view text = outcome.shown ? outcome.text.view() : std::string_view();
-  if (cp932_.DecodesAsItStands(text)) {
-    // A Western year: its line without a look among those shown.
-    line_.assign(text);
-    line_ += '\n';
-    return answer(line_, false);
+  if (outcome.status == lsNotFound && outcome.shown) {
+    // The error mark, the answer most often not a table's: its line kept.
+    if (errorLine_.empty()) {
+      cp932_.Decode(kErrorMark, errorLine_);
+      errorLine_ += '\n';
+    }
+    return answer(errorLine_, false);
   }
-  const auto shown = shown_.find(text);
-  if (shown != shown_.end()) return answer(shown->second, false);
-  std::string line;
-  cp932_.Decode(text, line);
-  line += '\n';
-  answer(line, false);
-  if (shown_.size() < kShownLines) shown_.emplace(text, std::move(line));
-  return spNone;
+  cp932_.Decode(outcome.shown ? outcome.text.view() : std::string_view(), line_);
+  line_ += '\n';
+  return answer(line_, false);
 }
 
 bool TBatch::CanRemember(TTable table, const TDateShape& shape) {
@@ -185,7 +179,7 @@ int TBatch::ConvertLines(TByteSource& input) {
   // several times slower into a block 1-31 bytes past it
   // (bench/read_placement.cpp).
   const std::unique_ptr<char, decltype(&std::free)> buffer(
-      static_cast<char*>(AllocateBlock(kInputBytes, false)), &std::free);
+      static_cast<char*>(AllocateBlock(kInputBytes + kLinePadding, false)), &std::free);
   if (buffer == nullptr) throw std::bad_alloc();
   char* const block = buffer.get();
   TLineReader lines;
@@ -194,6 +188,7 @@ int TBatch::ConvertLines(TByteSource& input) {
   std::uint64_t hashes[kGroup];
   // Most lines were seen before: their answer is written here.
   static_assert(TAnswerMemo::kPadding >= TOutput::kPadding);
+  static_assert(kLinePadding >= kPaddedBytes);
   const auto answer = [this](std::string_view line, bool found, std::string_view known) {
     if (found) {
       out_.WritePadded(known);
@@ -204,8 +199,9 @@ int TBatch::ConvertLines(TByteSource& input) {
   };
   std::string_view known;
   for (bool ended = false; !ended;) {
-    // Answers so far go out before more input is awaited.
-    if (!out_.Flush()) break;
+    // Answers so far go out before more input is awaited (input at hand
+    // is read on: the buffer then goes out when full, in whole pages).
+    if (!input.Ready() && !out_.Flush()) break;
     const std::size_t got = input.Read(block, kInputBytes);
     if (got == 0) {
       lines.End();
@@ -221,11 +217,11 @@ int TBatch::ConvertLines(TByteSource& input) {
         std::size_t n = 0;
         while (n < kGroup && lines.NextInBlock(group[n])) ++n;
         for (std::size_t i = 0; i < n; ++i) {
-          hashes[i] = TAnswerMemo::Hash(group[i]);
+          hashes[i] = TAnswerMemo::HashOfPadded(group[i]);
           memo_.Prefetch(hashes[i]);
         }
         for (std::size_t i = 0; i < n; ++i) {
-          const bool found = memo_.Find(group[i], hashes[i], known);
+          const bool found = memo_.FindPadded(group[i], hashes[i], known);
           if (const TStop stop = answer(group[i], found, known); stop != spNone) return Finish(stop);
         }
         if (n > 0) continue;
@@ -233,7 +229,7 @@ int TBatch::ConvertLines(TByteSource& input) {
       // One line at a time while the memo is small.
       bool more = false;
       while ((more = lines.Next(line))) {
-        const bool found = memo_.Find(line, known);
+        const bool found = memo_.FindPadded(line, known);
         if (const TStop stop = answer(line, found, known); stop != spNone) return Finish(stop);
         if (memo_.OutgrowsCache()) break;
       }

@@ -60,15 +60,8 @@ class TBatch {
   bool datesWhole_ = false;
   int error_ = 0;               // errno of the failure that stopped the run
   std::string failedTable_;     // the table a read failed on
-  // Row text -> its line; looked up by a view of the text.
-  struct TTextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return HashText(text);
-    }
-  };
-  std::unordered_map<std::string, std::string, TTextHash, std::equal_to<>> shown_;
   std::string wholeText_, line_;  // a whole answer and its line, reused
+  std::string errorLine_;         // the error mark's line, once decoded
   TAnswerMemo memo_;            // input -> its line, when remember_
   TDateShapes shapes_;          // date shapes -> their answers, when remember_
   // Per table and separator (/ - . 月): 0 not yet asked, 1 it may hold it,

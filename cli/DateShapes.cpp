@@ -81,16 +81,32 @@ bool TDateShapes::Cut(std::string_view line, TDateShape& shape) {
   return true;
 }
 
+namespace {
+
+// A key's hash: a short one's as two words of it, masked to its length
+// when the bytes past it may be read.
+template <bool kPadded>
+std::uint64_t KeyHash(std::string_view key) {
+  if (key.size() > 16) return HashText(key);
+  return kPadded ? HashPadded(key.data(), key.size()) : HashShort(key.data(), key.size());
+}
+
+}  // namespace
+
+template <bool kPadded>
 std::size_t TDateShapes::Look(std::string_view key, bool yearMonth, bool& found) const {
   found = false;
   if (entries_.empty()) return kNone;
   const std::size_t mask = entries_.size() - 1;
-  std::size_t i = (HashText(key) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
+  std::size_t i = (KeyHash<kPadded>(key) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
+  // An entry's key has kPaddedBytes readable: its 24 bytes.
+  static_assert(kMaxKeyBytes >= kPaddedBytes);
   for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & mask) {
     const TEntry& entry = entries_[i];
     if (entry.keyLength == 0) return i;
     if (entry.yearMonth == yearMonth && entry.keyLength == key.size() &&
-        SameBytes(entry.key, key.data(), key.size())) {
+        (kPadded && key.size() <= 16 ? SamePadded(entry.key, key.data(), key.size())
+                                     : SameBytes(entry.key, key.data(), key.size()))) {
       found = true;
       return i;
     }
@@ -98,10 +114,11 @@ std::size_t TDateShapes::Look(std::string_view key, bool yearMonth, bool& found)
   return kNone;
 }
 
+template <bool kPadded>
 const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
   if (shape.month < 1 || shape.month > 12) return nullptr;
   bool found;
-  const std::size_t at = Look(shape.Key(), shape.day == 0, found);
+  const std::size_t at = Look<kPadded>(shape.Key(), shape.day == 0, found);
   if (!found) return nullptr;
   const TEntry& entry = entries_[at];
   if (!(entry.read >> shape.digits & 1)) return nullptr;
@@ -116,6 +133,9 @@ const TDateShapes::TAnswer* TDateShapes::Find(const TDateShape& shape) const {
   }
   return nullptr;
 }
+
+template const TDateShapes::TAnswer* TDateShapes::Find<false>(const TDateShape&) const;
+template const TDateShapes::TAnswer* TDateShapes::Find<true>(const TDateShape&) const;
 
 void TDateShapes::Forget() {
   entries_.assign(kFirstEntries, TEntry{});
@@ -135,7 +155,7 @@ bool TDateShapes::Grow() {
   for (const TEntry& entry : old) {
     if (entry.keyLength == 0) continue;
     bool found;
-    const std::size_t to = Look({entry.key, entry.keyLength}, entry.yearMonth, found);
+    const std::size_t to = Look<false>({entry.key, entry.keyLength}, entry.yearMonth, found);
     if (to == kNone) {  // crowded after all: start again
       Forget();
       return true;
@@ -213,11 +233,11 @@ void TDateShapes::Remember(const TDateShape& shape, const TReading& reading, std
       textUsed_ + line.size() + wholeLine.size() + kMonthCells + kDayCells + kPadding > kTextBytes)
     Forget();
   bool found;
-  std::size_t at = Look(shape.Key(), shape.day == 0, found);
+  std::size_t at = Look<false>(shape.Key(), shape.day == 0, found);
   if (!found) {
     if (2 * (used_ + 1) > entries_.size() || at == kNone) {
       if (!Grow()) Forget();
-      at = Look(shape.Key(), shape.day == 0, found);
+      at = Look<false>(shape.Key(), shape.day == 0, found);
       if (at == kNone) return;  // its entries are taken by other shapes
     }
     TEntry& fresh = entries_[at];

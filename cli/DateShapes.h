@@ -84,7 +84,10 @@ class TDateShapes {
   // The answer of the shape's known span that holds its day (every day of
   // its month for a year-month); null when none does or the month and day
   // are no day of the span's year.
-  const TAnswer* Find(const TDateShape& shape) const;
+  const TAnswer* Find(const TDateShape& shape) const { return Find<false>(shape); }
+  // Find for a shape whose line has kPaddedBytes readable from its start
+  // (a line of TLineReader's): its key without a branch on its length.
+  const TAnswer* FindPadded(const TDateShape& shape) const { return Find<true>(shape); }
   // Remembers what the reader read for the shape's line (found), with its
   // answer line by its year or whole (either may be empty), when the
   // reading says on which days it holds.
@@ -112,7 +115,10 @@ class TDateShapes {
   // The place of the shape's entry, or else of the free one it would take
   // (kNone when there is none within kProbes).
   static constexpr std::size_t kNone = ~std::size_t{0};
+  template <bool kPadded>
   std::size_t Look(std::string_view key, bool yearMonth, bool& found) const;
+  template <bool kPadded>
+  const TAnswer* Find(const TDateShape& shape) const;
   // Twice the entries, every shape moved over; false at the bound.
   bool Grow();
   void Forget();

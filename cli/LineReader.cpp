@@ -51,6 +51,7 @@ bool TLineReader::NextOther(std::string_view& line) {
   if (first_ && line_.starts_with(kByteOrderMark)) line_.erase(0, kByteOrderMark.size());
   first_ = false;
   handed_ = true;
+  line_.reserve(line_.size() + kLinePadding);
   line = line_;
   return true;
 }

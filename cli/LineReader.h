@@ -16,7 +16,10 @@ constexpr std::size_t kLineBound = 1024;
 // Cuts input, handed in blocks, into lines ended by LF (the LF left out);
 // a CR ending a line kept whole is dropped, and of a longer line only the
 // first kLineBound + 1 bytes are kept. A UTF-8 byte-order mark at the very
-// start is skipped.
+// start is skipped. When each block has kLinePadding readable bytes past
+// its end, so does every line from its start (a line kept across blocks
+// is held with them).
+constexpr std::size_t kLinePadding = 16;
 class TLineReader {
  public:
   // The next block; the bytes must stay until Next returns false.

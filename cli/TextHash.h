@@ -2,6 +2,7 @@
 // the date shapes). Not keyed: those tables bound their probes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,7 +40,61 @@ inline std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
 
 constexpr std::uint64_t kSeed[3] = {0xA0761D6478BD642F, 0xE7037ED1A0B428DB, 0x8EBC6AF09C88C6E3};
 
+// The bits of a text's first and of its next eight bytes that are its own,
+// by its length (0-16).
+constexpr std::uint64_t FirstMask(std::size_t n) {
+  return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+}
+constexpr std::uint64_t SecondMask(std::size_t n) { return n <= 8 ? 0 : FirstMask(n - 8); }
+inline constexpr auto kFirstMasks = [] {
+  std::array<std::uint64_t, 17> m{};
+  for (std::size_t n = 0; n <= 16; ++n) m[n] = FirstMask(n);
+  return m;
+}();
+inline constexpr auto kSecondMasks = [] {
+  std::array<std::uint64_t, 17> m{};
+  for (std::size_t n = 0; n <= 16; ++n) m[n] = SecondMask(n);
+  return m;
+}();
+
 }  // namespace text_hash
+
+// Bytes that may be read from the start of a text given to the Padded
+// forms below, whatever its length.
+constexpr std::size_t kPaddedBytes = 16;
+
+// A text of up to 16 bytes, 16 of them readable: two loads masked to its
+// length and one 64 x 64-bit product, without a branch on the length (a
+// column's texts vary in length, and mispredicted branches cost more than
+// the work).
+inline std::uint64_t HashPadded(const char* p, std::size_t n) {
+  using namespace text_hash;
+  return Fold((Load8(p) & kFirstMasks[n]) ^ kSeed[1], (Load8(p + 8) & kSecondMasks[n]) ^ kSeed[2] ^ n);
+}
+
+// HashPadded of a text of up to 16 bytes with nothing readable past it:
+// the same words, from loads within the text.
+inline std::uint64_t HashShort(const char* p, std::size_t n) {
+  using namespace text_hash;
+  std::uint64_t a = 0, b = 0;
+  if (n >= 8) {
+    a = Load8(p);
+    if (n > 8) b = Load8(p + n - 8) >> (8 * (16 - n));
+  } else if (n >= 4) {
+    a = Load4(p) | (std::uint64_t{Load4(p + n - 4)} >> (8 * (8 - n))) << 32;
+  } else if (n > 0) {
+    const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    a = byte(0) | (n > 1 ? byte(1) << 8 : 0) | (n > 2 ? byte(2) << 16 : 0);
+  }
+  return Fold(a ^ kSeed[1], b ^ kSeed[2] ^ n);
+}
+
+// Whether the n bytes (up to 16) at a and b are the same, 16 of them
+// readable at each.
+inline bool SamePadded(const char* a, const char* b, std::size_t n) {
+  using namespace text_hash;
+  return (((Load8(a) ^ Load8(b)) & kFirstMasks[n]) | ((Load8(a + 8) ^ Load8(b + 8)) & kSecondMasks[n])) == 0;
+}
 
 // Sixteen bytes a step, each step one 64 x 64-bit product (as wyhash).
 inline std::uint64_t HashText(std::string_view text) {

@@ -209,6 +209,7 @@ void TCp932::Encode(std::string_view utf8, std::string& cp932) {
     cp932.assign(utf8);
     return;
   }
+  if (way_ == cvTable && asciiSame_ && EncodeHeldByTable(utf8, cp932)) return;
   // The table folds as it encodes; every other way folds first.
   const bool byTable = way_ == cvTable && asciiSame_;
   if (!byTable) utf8 = Fold(utf8, folded_);
@@ -409,6 +410,32 @@ void TCp932::EncodeByTable(std::string_view utf8, std::string& cp932) {
         Append(cp932, entry);
     }
   }
+}
+
+bool TCp932::EncodeHeldByTable(std::string_view utf8, std::string& cp932) {
+  // No character code page 932 holds takes more bytes there than in UTF-8.
+  cp932.resize(utf8.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  char* to = cp932.data();
+  while (p < end) {
+    if (*p < 0x80) {
+      *to++ = static_cast<char>(*p++);
+      continue;
+    }
+    const std::size_t length = Utf8Length(p, end - p);
+    if (length != 2 && length != 3) return false;
+    const char32_t c = length == 2 ? (p[0] & 0x1F) << 6 | (p[1] & 0x3F)
+                                   : (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    const std::uint32_t entry = encode_ && encode_[c] != 0 ? encode_[c] : EncodeEntry(c);
+    const std::size_t count = entry >> kCountShift & 3;
+    if ((entry & (kNotHeld | kWhole)) || count > length) return false;
+    const char bytes[3] = {char(entry), char(entry >> 8), char(entry >> 16)};
+    for (std::size_t i = 0; i < count; ++i) *to++ = bytes[i];
+    p += length;
+  }
+  cp932.resize(to - cp932.data());
+  return true;
 }
 
 std::uint32_t TCp932::DecodeEntry(unsigned code, std::size_t length) {

@@ -61,6 +61,10 @@ class TCp932 {
   // Encode for a text without tag characters, character by character
   // through encode_.
   void EncodeByTable(std::string_view utf8, std::string& cp932);
+  // The same for a text of ASCII and characters of two or three UTF-8
+  // bytes that code page 932 holds, in one pass; false, `cp932` left
+  // unknown, for any other text.
+  bool EncodeHeldByTable(std::string_view utf8, std::string& cp932);
   // Decode byte by byte through decode_; false when a character needs
   // iconv over the whole text.
   bool DecodeByTable(std::string_view cp932, std::string& utf8);

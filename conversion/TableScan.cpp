@@ -114,6 +114,11 @@ std::size_t TFileSource::Read(char* p, std::size_t n) {
   }
 }
 
+bool TFileSource::Ready() const {
+  pollfd ready = {fd_, POLLIN, 0};
+  return ::poll(&ready, 1, 0) != 0;
+}
+
 std::size_t TMemorySource::Read(char* p, std::size_t n) {
   const std::size_t count = std::min(n, bytes_.size() - at_);
   if (count > 0) std::memcpy(p, bytes_.data() + at_, count);

@@ -23,6 +23,8 @@ class TByteSource {
   virtual std::size_t Read(char* p, std::size_t n) = 0;
   // The errno of a read that failed, 0 when the data just ended.
   virtual int Error() const { return 0; }
+  // Whether a Read now would return without waiting for more data to come.
+  virtual bool Ready() const { return true; }
 };
 
 // The one reading of a descriptor: read() again after EINTR, a
@@ -37,6 +39,9 @@ class TFileSource final : public TByteSource {
   explicit TFileSource(const TTableFile& file);
   std::size_t Read(char* p, std::size_t n) override;
   int Error() const override { return error_; }
+  // A regular file is always ready; a pipe or terminal when it holds data
+  // (or has ended).
+  bool Ready() const override;
 
  private:
   int fd_;

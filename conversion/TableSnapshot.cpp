@@ -210,12 +210,25 @@ void TTableSnapshot::Build(const std::chrono::steady_clock::time_point* deadline
       return std::chrono::steady_clock::now() >= *deadline;
     };
     bool over = false, paused = false;
+    // The token two before: a line's value is often the line before's
+    // (令和1,2019 令和元,2019), and a token with an earlier one's bytes adds
+    // nothing.
+    std::string_view before[2];
+    const auto repeats = [&](std::string_view token) {
+      const std::string_view two = before[1];
+      before[1] = before[0];
+      before[0] = token;
+      if (two.size() != token.size()) return false;
+      for (std::size_t i = 0; i < token.size(); ++i)
+        if (two[i] != token[i]) return false;
+      return true;
+    };
     while (!over && !paused && (!rest_.empty() || walk_->NextPiece(rest_))) {
       const std::string_view piece = rest_;
       rest_ = {};
       ForEachToken(piece, [&](std::string_view token, std::string_view value) {
         ++work_;
-        if (!Insert(token, value)) return over = true;
+        if (!repeats(token) && !Insert(token, value)) return over = true;
         if (!due()) return false;
         // Go on at the next token of the piece, if any, next time.
         if (!value.empty())

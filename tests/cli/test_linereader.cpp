@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/mman.h>
@@ -155,6 +156,11 @@ std::string ShippedTable(const char* name) {
   return testing::ReadBytes(std::filesystem::path(HORONE_SOURCE_DIR) / "db" / name);
 }
 
+// The lines, shuffled, answered in one batch as each alone, with and
+// without --dates.
+void ExpectShuffledLinesAnswerAsAlone(const std::string& root, std::vector<std::string> lines,
+                                      unsigned seed);
+
 // Dates of shapes around every era change from 1873 on, every month and
 // day number (0-13, 0-32, with and without a leading zero), in an order
 // that starts each shape anywhere: a batch answers each line as the same
@@ -188,7 +194,12 @@ void AnswerAsEachLineAlone(const std::string& root) {
       }
     }
   }
-  std::mt19937 random(7);
+  ExpectShuffledLinesAnswerAsAlone(root, lines, 7);
+}
+
+void ExpectShuffledLinesAnswerAsAlone(const std::string& root, std::vector<std::string> lines,
+                                      unsigned seed) {
+  std::mt19937 random(seed);
   std::shuffle(lines.begin(), lines.end(), random);
   std::string input;
   std::vector<std::string_view> inputs;
@@ -224,6 +235,17 @@ TEST(DateShapes, AnswerAsEachLineAlone) {
   moved.Write("db3", days);
   for (const std::string& root : {std::string(HORONE_SOURCE_DIR), moved.root()})
     AnswerAsEachLineAlone(root);
+}
+
+// Shapes whose keys differ only past their eighth byte (西暦2010年 and
+// 西暦2011年: the digits after 西暦20), many of them sharing their entries'
+// probes, each answer its own year.
+TEST(DateShapes, KeysAlikeInTheirFirstBytesAreToldApart) {
+  std::vector<std::string> lines;
+  for (int year = 1873; year <= 2087; ++year)
+    for (const char* day : {"4月1日", "5月2日", "12月31日", "7月"})
+      lines.push_back("西暦" + std::to_string(year) + "年" + day);
+  ExpectShuffledLinesAnswerAsAlone(HORONE_SOURCE_DIR, lines, 3);
 }
 
 // A batch large enough for the memo to look its slots up sixteen lines at
@@ -412,6 +434,61 @@ TEST(AnswerMemo, RemembersWithinItsBounds) {
   EXPECT_FALSE(memo.Find("2010", line));
   ASSERT_TRUE(memo.Find(last, line));
   EXPECT_EQ(line, last + "\n");
+}
+
+// A line looked up with the bytes after it read (its block's padding) is
+// found as the same text alone, whatever those bytes are, and only as it.
+TEST(AnswerMemo, PaddedLookupsAnswerAsPlainOnes) {
+  TAnswerMemo memo;
+  std::mt19937 random(5);
+  std::string_view line;
+  for (std::size_t n = 0; n <= 20; ++n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + random() % 26);
+    const auto padded = [&](std::string_view t, char fill) { return std::string(t) + std::string(kPaddedBytes, fill); };
+    const std::string first = padded(text, 'x'), second = padded(text, 'y');
+    const std::string_view a(first.data(), n), b(second.data(), n);
+    EXPECT_EQ(TAnswerMemo::Hash(text), TAnswerMemo::HashOfPadded(a)) << n;
+    EXPECT_EQ(TAnswerMemo::HashOfPadded(a), TAnswerMemo::HashOfPadded(b)) << n;
+    memo.Remember(text, "line" + std::to_string(n) + "\n");
+    ASSERT_TRUE(memo.FindPadded(b, line)) << n;
+    EXPECT_EQ(line, "line" + std::to_string(n) + "\n");
+    ASSERT_TRUE(memo.FindPadded(b, TAnswerMemo::HashOfPadded(b), line)) << n;
+    if (n == 0) continue;
+    std::string other = first;
+    other[n - 1] = other[n - 1] == 'z' ? 'a' : 'z';  // the last byte differs
+    EXPECT_FALSE(memo.FindPadded(std::string_view(other.data(), n), line)) << n;
+    EXPECT_FALSE(memo.FindPadded(std::string_view(first.data(), n - 1), line) &&
+                 line == "line" + std::to_string(n) + "\n")
+        << n;
+  }
+}
+
+// Two texts of one length that share their first slot and their hash's
+// tag, found among random ones, differing only past their eighth byte:
+// remembering one, the other is not found.
+TEST(AnswerMemo, TextsSharingASlotAreToldApart) {
+  std::mt19937 random(11);
+  const auto slotAndTag = [](std::uint64_t h) {
+    return (h & (TAnswerMemo::kSlots - 1)) | (h >> 48) << 32;
+  };
+  std::unordered_map<std::uint64_t, std::string> seen;
+  std::string a, b;
+  for (int i = 0; i < (1 << 20) && a.empty(); ++i) {
+    std::string text = "平成22";  // eight bytes, then four random ones
+    for (int j = 0; j < 4; ++j) text += static_cast<char>('a' + random() % 26);
+    const auto [at, added] = seen.try_emplace(slotAndTag(TAnswerMemo::Hash(text)), text);
+    if (!added && at->second != text) a = at->second, b = text;
+  }
+  ASSERT_FALSE(a.empty()) << "no two texts share a slot and tag";
+  TAnswerMemo memo;
+  memo.Remember(a, "a\n");
+  const std::string padded = b + std::string(kPaddedBytes, '\0');
+  std::string_view line;
+  EXPECT_FALSE(memo.FindPadded(std::string_view(padded.data(), b.size()), line)) << a << " " << b;
+  EXPECT_FALSE(memo.Find(b, line));
+  ASSERT_TRUE(memo.Find(a, line));
+  EXPECT_EQ(line, "a\n");
 }
 
 // Inputs that seldom repeat: after a window with fewer than a third found

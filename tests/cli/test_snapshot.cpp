@@ -149,6 +149,16 @@ TEST(TableSnapshot, AnswersAsLookupYearOnRandomTables) {
   std::printf("random tables: %d of %d keys found\n", found, tried);
 }
 
+// A token with an earlier one's bytes adds nothing to the index, however
+// near it stands (two tokens later, as a line's value after the line
+// before's) and whatever value follows it: the first one counts.
+TEST(TableSnapshot, RepeatedTokensAnswerAsTheFirst) {
+  TTableDir dir;
+  dir.Write("db1", "");
+  dir.Write("db2", "k1,ab\nk2,ab\nab,zz9\nk3,ab,k1,q7\nab,k1\nk1\n");
+  ExpectSameAnswers(dir.root(), {"ab", "k1", "k2", "k3", "zz9", "q7"});
+}
+
 // Every two-byte token once: an index of them would outgrow twice the
 // table, so it is dropped and every lookup scans, with the same answers.
 TEST(TableSnapshot, IndexTooLargeIsDroppedForScans) {

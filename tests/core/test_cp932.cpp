@@ -84,9 +84,20 @@ TEST(Cp932, TablesAnswerAsIconvOverTheText) {
       utf8 += char(0xE0 | c >> 12), utf8 += char(0x80 | (c >> 6 & 0x3F)), utf8 += char(0x80 | (c & 0x3F));
     }
     utf8 = "1" + utf8 + "2";
-    table.Encode(utf8, a);
-    plain.Encode(utf8, b);
-    ASSERT_EQ(a, b) << "U+" << std::hex << unsigned(c);
+    // Twice: as the character's entry is made, and as it is kept.
+    for (int pass = 0; pass < 2; ++pass) {
+      table.Encode(utf8, a);
+      plain.Encode(utf8, b);
+      ASSERT_EQ(a, b) << "U+" << std::hex << unsigned(c) << " pass " << pass;
+    }
+  }
+  // Held characters around what the one pass does not take: bytes of no
+  // character, a character cut off, one past the BMP, a tag character.
+  for (const std::string text : {"平\xFF成22", "平成\xE5\xB9", "\xE5\xB9平成", "𠀋平成", "平成\U000E0041元",
+                                 "令和\xC0\x80元", "㋿元年"}) {
+    table.Encode(text, a);
+    plain.Encode(text, b);
+    ASSERT_EQ(a, b) << text;
   }
   for (int lead = 0; lead < 0x100; ++lead) {
     for (int trail = -1; trail < 0x100; ++trail) {
