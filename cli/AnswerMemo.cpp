@@ -42,8 +42,8 @@ bool TAnswerMemo::Look(std::string_view input, THash hash, std::string_view& lin
     const char* const text = arena_.get() + slot.at - 1;
     // The arena holds kPadding bytes past its last text.
     static_assert(kPadding >= kPaddedBytes);
-    if (!(kPadded && input.size() <= 16 ? SamePadded(text, input.data(), input.size())
-                                         : SameBytes(text, input.data(), input.size())))
+    if (!(kPadded ? SameBytesPadded(text, input.data(), input.size())
+                  : SameBytes(text, input.data(), input.size())))
       continue;
     line = std::string_view(text + input.size(), slot.lineLength);
     ++found_;
@@ -54,10 +54,6 @@ bool TAnswerMemo::Look(std::string_view input, THash hash, std::string_view& lin
 
 bool TAnswerMemo::Find(std::string_view input, std::string_view& line) {
   return Look<false>(input, [input] { return Hash(input); }, line);
-}
-
-bool TAnswerMemo::Find(std::string_view input, std::uint64_t hash, std::string_view& line) {
-  return Look<false>(input, [hash] { return hash; }, line);
 }
 
 bool TAnswerMemo::FindPadded(std::string_view input, std::string_view& line) {

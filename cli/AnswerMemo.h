@@ -40,10 +40,9 @@ class TAnswerMemo {
   static constexpr std::size_t kPadding = 32;
   // The line remembered for the input; false when there is none.
   bool Find(std::string_view input, std::string_view& line);
-  // The same, with the input's Hash worked out before.
-  bool Find(std::string_view input, std::uint64_t hash, std::string_view& line);
   // Find for an input with kPaddedBytes readable from its start (a line
-  // of TLineReader's): without a branch on its length, up to 16 bytes.
+  // of TLineReader's): without a branch on its length, up to 16 bytes;
+  // with its HashOfPadded worked out before, or not.
   bool FindPadded(std::string_view input, std::string_view& line);
   bool FindPadded(std::string_view input, std::uint64_t hash, std::string_view& line);
   // Asks for the first slot of a hash to be brought into the cache: the
@@ -55,13 +54,9 @@ class TAnswerMemo {
   // Whether the slots in use are more than the cache holds near the core:
   // then prefetching them pays.
   bool OutgrowsCache() const { return used_ >= kOutgrowsCache && rest_ == 0; }
-  static std::uint64_t Hash(std::string_view input) {
-    return input.size() > 16 ? HashText(input) : HashShort(input.data(), input.size());
-  }
+  static std::uint64_t Hash(std::string_view input) { return HashText(input); }
   // Hash for an input with kPaddedBytes readable from its start.
-  static std::uint64_t HashOfPadded(std::string_view input) {
-    return input.size() > 16 ? HashText(input) : HashPadded(input.data(), input.size());
-  }
+  static std::uint64_t HashOfPadded(std::string_view input) { return HashTextPadded(input); }
   // Remembers the line for the input (not found before), when both fit
   // and there is memory for it (none is asked for again when there was not).
   void Remember(std::string_view input, std::string_view line);

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "AnswerMemo.h"
@@ -15,7 +14,6 @@
 #include "Output.h"
 #include "Report.h"
 #include "TableScan.h"
-#include "TextHash.h"
 #include "Tables.h"
 
 namespace horone {

@@ -81,32 +81,20 @@ bool TDateShapes::Cut(std::string_view line, TDateShape& shape) {
   return true;
 }
 
-namespace {
-
-// A key's hash: a short one's as two words of it, masked to its length
-// when the bytes past it may be read.
-template <bool kPadded>
-std::uint64_t KeyHash(std::string_view key) {
-  if (key.size() > 16) return HashText(key);
-  return kPadded ? HashPadded(key.data(), key.size()) : HashShort(key.data(), key.size());
-}
-
-}  // namespace
-
 template <bool kPadded>
 std::size_t TDateShapes::Look(std::string_view key, bool yearMonth, bool& found) const {
   found = false;
   if (entries_.empty()) return kNone;
   const std::size_t mask = entries_.size() - 1;
-  std::size_t i = (KeyHash<kPadded>(key) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
+  std::size_t i = ((kPadded ? HashTextPadded(key) : HashText(key)) ^ (yearMonth ? kYearMonthSeed : 0)) & mask;
   // An entry's key has kPaddedBytes readable: its 24 bytes.
   static_assert(kMaxKeyBytes >= kPaddedBytes);
   for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & mask) {
     const TEntry& entry = entries_[i];
     if (entry.keyLength == 0) return i;
     if (entry.yearMonth == yearMonth && entry.keyLength == key.size() &&
-        (kPadded && key.size() <= 16 ? SamePadded(entry.key, key.data(), key.size())
-                                     : SameBytes(entry.key, key.data(), key.size()))) {
+        (kPadded ? SameBytesPadded(entry.key, key.data(), key.size())
+                 : SameBytes(entry.key, key.data(), key.size()))) {
       found = true;
       return i;
     }

@@ -57,25 +57,17 @@ inline constexpr auto kSecondMasks = [] {
   return m;
 }();
 
-}  // namespace text_hash
-
-// Bytes that may be read from the start of a text given to the Padded
-// forms below, whatever its length.
-constexpr std::size_t kPaddedBytes = 16;
-
 // A text of up to 16 bytes, 16 of them readable: two loads masked to its
 // length and one 64 x 64-bit product, without a branch on the length (a
 // column's texts vary in length, and mispredicted branches cost more than
 // the work).
 inline std::uint64_t HashPadded(const char* p, std::size_t n) {
-  using namespace text_hash;
   return Fold((Load8(p) & kFirstMasks[n]) ^ kSeed[1], (Load8(p + 8) & kSecondMasks[n]) ^ kSeed[2] ^ n);
 }
 
 // HashPadded of a text of up to 16 bytes with nothing readable past it:
 // the same words, from loads within the text.
 inline std::uint64_t HashShort(const char* p, std::size_t n) {
-  using namespace text_hash;
   std::uint64_t a = 0, b = 0;
   if (n >= 8) {
     a = Load8(p);
@@ -89,28 +81,37 @@ inline std::uint64_t HashShort(const char* p, std::size_t n) {
   return Fold(a ^ kSeed[1], b ^ kSeed[2] ^ n);
 }
 
-// Whether the n bytes (up to 16) at a and b are the same, 16 of them
-// readable at each.
-inline bool SamePadded(const char* a, const char* b, std::size_t n) {
-  using namespace text_hash;
-  return (((Load8(a) ^ Load8(b)) & kFirstMasks[n]) | ((Load8(a + 8) ^ Load8(b + 8)) & kSecondMasks[n])) == 0;
-}
-
-// Sixteen bytes a step, each step one 64 x 64-bit product (as wyhash).
-inline std::uint64_t HashText(std::string_view text) {
-  using namespace text_hash;
-  const char* p = text.data();
-  std::size_t n = text.size();
+// A text of more than 16 bytes: sixteen bytes a step, each step one
+// 64 x 64-bit product (as wyhash).
+inline std::uint64_t HashLong(const char* p, std::size_t n) {
   std::uint64_t h = kSeed[0] ^ n;
   for (; n > 16; n -= 16, p += 16) h = Fold(Load8(p) ^ kSeed[1], Load8(p + 8) ^ h);
   std::uint64_t a = 0, b = 0;
   if (n >= 8) {
     a = Load8(p);
     b = Load8(p + n - 8);
-  } else if (n > 0) {
+  } else {
     a = LoadTail(p, n);
   }
   return Fold(a ^ kSeed[1], b ^ h ^ kSeed[2]);
+}
+
+}  // namespace text_hash
+
+// Bytes that may be read from the start of a text given to the Padded
+// forms below, whatever its length.
+constexpr std::size_t kPaddedBytes = 16;
+
+inline std::uint64_t HashText(std::string_view text) {
+  using namespace text_hash;
+  return text.size() > 16 ? HashLong(text.data(), text.size()) : HashShort(text.data(), text.size());
+}
+
+// HashText of a text with kPaddedBytes readable from its start: up to 16
+// bytes, without a branch on its length.
+inline std::uint64_t HashTextPadded(std::string_view text) {
+  using namespace text_hash;
+  return text.size() > 16 ? HashLong(text.data(), text.size()) : HashPadded(text.data(), text.size());
 }
 
 // Whether the n bytes at a and b are the same, n being small: eight bytes
@@ -124,6 +125,14 @@ inline bool SameBytes(const char* a, const char* b, std::size_t n) {
   }
   if (n >= 4) return ((Load4(a) ^ Load4(b)) | (Load4(a + n - 4) ^ Load4(b + n - 4))) == 0;
   return n == 0 || LoadTail(a, n) == LoadTail(b, n);
+}
+
+// SameBytes of texts with kPaddedBytes readable from the start of each: up
+// to 16 bytes, without a branch on their length.
+inline bool SameBytesPadded(const char* a, const char* b, std::size_t n) {
+  using namespace text_hash;
+  if (n > 16) return SameBytes(a, b, n);
+  return (((Load8(a) ^ Load8(b)) & kFirstMasks[n]) | ((Load8(a + 8) ^ Load8(b + 8)) & kSecondMasks[n])) == 0;
 }
 
 }  // namespace horone

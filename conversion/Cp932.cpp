@@ -55,6 +55,12 @@ std::size_t Utf8Length(const unsigned char* p, std::size_t n) {
   return length;
 }
 
+// The code of a well-formed UTF-8 character of two or three bytes.
+char32_t CodeOf(const unsigned char* p, std::size_t length) {
+  return length == 2 ? (p[0] & 0x1F) << 6 | (p[1] & 0x3F)
+                     : (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+}
+
 // Bytes of the code page 932 character at p when its structure is that of
 // a double-byte character (lead byte and trail byte), otherwise 1.
 std::size_t Cp932Length(const unsigned char* p, std::size_t n) {
@@ -281,10 +287,8 @@ std::string_view TCp932::EncodeCompatible(std::string_view utf8Char) {
   return held ? std::string_view(scratch_) : std::string_view("?");
 }
 
-bool TCp932::DecodesAsItStands(std::string_view cp932) const { return asciiSame_ && IsAscii(cp932); }
-
 void TCp932::Decode(std::string_view cp932, std::string& utf8) {
-  if (DecodesAsItStands(cp932)) {
+  if (asciiSame_ && IsAscii(cp932)) {
     utf8.assign(cp932);
     return;
   }
@@ -400,10 +404,8 @@ void TCp932::EncodeByTable(std::string_view utf8, std::string& cp932) {
       EncodeHeld(character, one_);
       cp932 += one_;
     } else {
-      const char32_t c = length == 2 ? (character[0] & 0x1F) << 6 | (character[1] & 0x3F)
-                                     : (character[0] & 0x0F) << 12 | (character[1] & 0x3F) << 6 |
-                                           (character[2] & 0x3F);
-      const std::uint32_t entry = EncodeEntry(c);
+      const std::uint32_t entry =
+          EncodeEntry(CodeOf(reinterpret_cast<const unsigned char*>(character.data()), length));
       if (entry & kNotHeld)
         cp932 += EncodeCompatible(character);
       else
@@ -425,8 +427,7 @@ bool TCp932::EncodeHeldByTable(std::string_view utf8, std::string& cp932) {
     }
     const std::size_t length = Utf8Length(p, end - p);
     if (length != 2 && length != 3) return false;
-    const char32_t c = length == 2 ? (p[0] & 0x1F) << 6 | (p[1] & 0x3F)
-                                   : (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    const char32_t c = CodeOf(p, length);
     const std::uint32_t entry = encode_ && encode_[c] != 0 ? encode_[c] : EncodeEntry(c);
     const std::size_t count = entry >> kCountShift & 3;
     if ((entry & (kNotHeld | kWhole)) || count > length) return false;

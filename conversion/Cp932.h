@@ -43,8 +43,6 @@ class TCp932 {
   // Encode without loading ICU: false, the text unknown, when a character
   // would need it and it is not loaded yet.
   bool EncodeUnloaded(std::string_view utf8, std::string& cp932);
-  // Whether Decode gives the text back as it stands (ASCII).
-  bool DecodesAsItStands(std::string_view cp932) const;
   // Whether the last Encode met a character that needed ICU while ICU
   // could not be loaded.
   bool MissedIcu() const { return missedIcu_; }
