@@ -12,6 +12,7 @@
 #     a program that only read()s it;
 #  4. one million date lines (both counts, several forms), with and without
 #     --dates, against the one million plain year lines of the same years;
+#     a column of a million dates of 30,000 distinct ones;
 #     the same for one million dates before 1873;
 #  5. the mixed lines under GNU parallel --pipe --keep-order, -j1 and -j2;
 #  6. peak RSS of ten million mixed lines and of ten million distinct lines.
@@ -94,6 +95,11 @@ set -- "$cli -C $src < $dir/dates.txt > $dir/out-dates.txt" \
   "$before -C $src < $dir/date-years.txt > $dir/out-date-years-before.txt" \
   "$before -C $src --dates < $dir/dates.txt > $dir/out-dates-whole-before.txt"
 hyperfine -w 2 -r "$runs" --export-json "$dir/dates.json" --export-markdown "$dir/dates.md" "$@" >&2
+set -- "$cli -C $src < $dir/date-column.txt > $dir/out-column.txt" \
+  "$cli -C $src --dates < $dir/date-column.txt > $dir/out-column-whole.txt"
+[ -n "$before" ] && set -- "$@" "$before -C $src < $dir/date-column.txt > $dir/out-column-before.txt" \
+  "$before -C $src --dates < $dir/date-column.txt > $dir/out-column-whole-before.txt"
+hyperfine -w 2 -r "$runs" --export-json "$dir/column.json" --export-markdown "$dir/column.md" "$@" >&2
 set -- "$cli -C $src < $dir/old-dates.txt > $dir/out-old-dates.txt" \
   "$cli -C $src < $dir/old-date-years.txt > $dir/out-old-date-years.txt" \
   "$cli -C $src --dates < $dir/old-dates.txt > $dir/out-old-dates-whole.txt"
@@ -190,6 +196,15 @@ PY
     printf "    date lines / year lines: %.2f x the lines per second\n", m[2] / m[1]
     printf "    --dates lines / year lines: %.2f x the lines per second\n", m[2] / m[3]
     if (NR >= 6) printf "    the build before: date lines / year lines %.2f x, --dates lines / year lines %.2f x\n", m[5] / m[4], m[5] / m[6]
+  }'
+  echo
+  echo '### A column of one million dates drawn from 30,000 distinct ones (birth dates), with and without --dates'
+  echo
+  cat "$dir/column.md"
+  echo
+  stats "$dir/column.json" | awk -v year="$(stats "$dir/dates.json" | awk 'NR == 2 { print $2 }')" '{ m[NR] = $2 } END {
+    printf "    date column / year lines: %.2f x the lines per second; --dates: %.2f x\n", year / m[1], year / m[2]
+    if (NR >= 4) printf "    the build before: %.2f x; --dates: %.2f x\n", year / m[3], year / m[4]
   }'
   echo
   echo '### One million dates before 1873, with and without --dates, against the plain year lines of the same years'

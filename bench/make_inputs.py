@@ -8,6 +8,8 @@
   old-dates.txt   a million dates 645-1872: era dates of db2's era years
                   (年月日, 朔日) and Western dates (y/m/d, 年月日)
   old-date-years.txt  the year of each of them as a plain year line
+  date-column.txt a million dates drawn from 30,000 of dates.txt's (a column
+                  of birth dates: each text repeated, about 33 times)
   big/db/db2      a 64 MiB era-shaped table without the key H2088 (db1 empty)
 Usage: make_inputs.py DB_DIR OUT_DIR [LINES [mixed]]  (mixed: mixed.txt alone)"""
 import os, random, sys
@@ -93,3 +95,7 @@ for i in range(count):
         old_years.append('%d' % y if form == 2 else '%d年' % y)
 write(os.path.join(out, 'old-dates.txt'), ('\n'.join(old_dates) + '\n').encode())
 write(os.path.join(out, 'old-date-years.txt'), ('\n'.join(old_years) + '\n').encode())
+# Drawn last, so that the inputs above stay as they were.
+column = random.sample(dates, 30000)
+write(os.path.join(out, 'date-column.txt'),
+      ('\n'.join(random.choice(column) for _ in range(count)) + '\n').encode())

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <initializer_list>
 
 #include "Convert.h"
 #include "HugeBlock.h"
@@ -35,15 +36,25 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
     // The answers' texts are padded for WritePadded.
     static_assert(TDateShapes::kPadding >= TOutput::kPadding);
     using TAnswer = TDateShapes::TAnswer;
+    // Answered by its shape, the line is remembered too: a column of
+    // dates that repeat is then answered as one of years.
     if (const TAnswer* const answer = shapes_.FindPadded(shape); answer != nullptr) {
       if (!datesWhole_) {
         out_.WritePadded(answer->line);
+        if (!memo_.resting()) memo_.Remember(input, answer->line);
         return spNone;
       }
       if (answer->months != nullptr) {
+        const std::string_view month = TAnswer::Cell(answer->months, shape.month);
         out_.WritePadded(answer->beforeMonth);
-        out_.WritePadded(TAnswer::Cell(answer->months, shape.month));
-        if (shape.day != 0) out_.WritePadded(TAnswer::Cell(answer->days, shape.day));
+        out_.WritePadded(month);
+        if (shape.day == 0) {
+          if (!memo_.resting()) RememberWhole(input, {answer->beforeMonth, month});
+          return spNone;
+        }
+        const std::string_view day = TAnswer::Cell(answer->days, shape.day);
+        out_.WritePadded(day);
+        if (!memo_.resting()) RememberWhole(input, {answer->beforeMonth, month, day});
         return spNone;
       }
     }
@@ -109,6 +120,17 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
   cp932_.Decode(outcome.shown ? outcome.text.view() : std::string_view(), line_);
   line_ += '\n';
   return answer(line_, false);
+}
+
+void TBatch::RememberWhole(std::string_view input, std::initializer_list<std::string_view> parts) {
+  char line[3 * TOutput::kPadding];
+  std::size_t used = 0;
+  for (const std::string_view part : parts) {
+    if (used + part.size() > sizeof line) return;
+    std::memcpy(line + used, part.data(), part.size());
+    used += part.size();
+  }
+  memo_.Remember(input, {line, used});
 }
 
 bool TBatch::CanRemember(TTable table, const TDateShape& shape) {

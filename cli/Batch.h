@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ class TBatch {
   // Whether the dates of the shape, whose texts the table picks, can be
   // remembered: the table holds no token with their separator.
   bool CanRemember(TTable table, const TDateShape& shape);
+  // Remembers the input's answer line, given in parts.
+  void RememberWhole(std::string_view input, std::initializer_list<std::string_view> parts);
   // Flushes the answers and reports what stopped the run.
   int Finish(TStop stop);
 

@@ -237,6 +237,22 @@ TEST(DateShapes, AnswerAsEachLineAlone) {
     AnswerAsEachLineAlone(root);
 }
 
+// A column of dates that repeat, in shapes that span era changes: their
+// repeats, answered by the memo once a shape has answered them, answer as
+// the lines alone, with and without --dates.
+TEST(DateShapes, RepeatedDatesAnswerAsAlone) {
+  std::vector<std::string> lines;
+  for (int day = 1; day <= 31; ++day) {
+    const std::string d = std::to_string(day);
+    for (const std::string& line :
+         {"2019/4/" + d, "2019-05-" + std::string(day < 10 ? "0" : "") + d, "平成31年4月" + d + "日",
+          "令和1年5月" + d + "日", "1989/1/" + d, "昭和64年1月" + d + "日", "H31.4." + d,
+          "2019年" + std::to_string(1 + day % 12) + "月"})
+      for (int repeat = 0; repeat < 4; ++repeat) lines.push_back(line);
+  }
+  ExpectShuffledLinesAnswerAsAlone(HORONE_SOURCE_DIR, lines, 13);
+}
+
 // Shapes whose keys differ only past their eighth byte (西暦2010年 and
 // 西暦2011年: the digits after 西暦20), many of them sharing their entries'
 // probes, each answer its own year.
