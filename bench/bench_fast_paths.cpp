@@ -571,6 +571,51 @@ void BM_DateLines(benchmark::State& state, bool shapes) {
 BENCHMARK_CAPTURE(BM_DateLines, handwritten, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DateLines, reader, false)->Unit(benchmark::kMillisecond);
 
+// Where a date line's time goes once its shape is known: the cut alone, and
+// the cut and the shape's lookup, over the date lines of six forms mixed
+// and grouped by form (each form's lines together); items are lines.
+void BM_DateShapes(benchmark::State& state, bool grouped, bool find) {
+  std::vector<std::string> lines = DateLines();
+  if (grouped)
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+      const auto form = [](const std::string& s) {
+        return static_cast<unsigned char>(s.back()) * 256 + (s.find_first_of("/-.") != std::string::npos);
+      };
+      return form(a) < form(b);
+    });
+  horone::TTables tables(HORONE_SOURCE_DIR, trHeld);
+  TCp932 cp932;
+  TDateShapes known;
+  std::string text;
+  for (const std::string& line : lines) {
+    TDateShape shape;
+    if (!TDateShapes::Cut(line, shape) || known.Find(shape) != nullptr) continue;
+    cp932.Encode(line, text);
+    TReading reading;
+    const TRowOutcome outcome = tables.RowFor(text, &reading);
+    if (outcome.status == lsFound)
+      known.Remember(shape, reading, std::string(outcome.text.view()) + '\n', {});
+  }
+  std::size_t found = 0;
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      TDateShape shape;
+      if (!TDateShapes::Cut(line, shape)) continue;
+      if (!find) {
+        found += shape.keyLength;
+      } else if (known.Find(shape) != nullptr) {
+        ++found;
+      }
+    }
+  }
+  benchmark::DoNotOptimize(found);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+}
+BENCHMARK_CAPTURE(BM_DateShapes, cut_mixed, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateShapes, cut_grouped, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateShapes, cut_find_mixed, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateShapes, cut_find_grouped, true, true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

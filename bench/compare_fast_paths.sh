@@ -25,7 +25,9 @@ for b in json.load(open(sys.argv[1]))['benchmarks']:
     if b.get('aggregate_name') != 'median':
         continue
     name = b['run_name']
-    form = next(f for f in forms if f in name)
+    form = next((f for f in forms if f in name), None)
+    if form is None:  # not an A/B (BM_DateShapes: where a date line's time goes)
+        continue
     group = name.replace('_' + form, '').replace('/' + form, '')
     groups.setdefault(group, {})[form] = b
 unit = {'us': 1, 'ms': 1000}
