@@ -544,6 +544,18 @@ const std::vector<std::string>& DateLines() {
   return lines;
 }
 
+// A date line read through the tables, its reading remembered for its
+// shape (cut before) when `known` is given: the length of the row's text.
+std::size_t ReadDate(const std::string& line, const TDateShape& shape, horone::TTables& tables,
+                     TCp932& cp932, std::string& text, TDateShapes* known) {
+  cp932.Encode(line, text);
+  TReading reading;
+  const TRowOutcome outcome = tables.RowFor(text, &reading);
+  if (known != nullptr && outcome.status == lsFound)
+    known->Remember(shape, reading, std::string(outcome.text.view()) + '\n', {});
+  return outcome.text.length;
+}
+
 void BM_DateLines(benchmark::State& state, bool shapes) {
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -558,12 +570,7 @@ void BM_DateLines(benchmark::State& state, bool shapes) {
         bytes += answer->line.size();
         continue;
       }
-      cp932.Encode(line, text);
-      TReading reading;
-      const TRowOutcome outcome = tables.RowFor(text, &reading);
-      bytes += outcome.text.length;
-      if (shapes && outcome.status == lsFound)
-        known.Remember(shape, reading, std::string(outcome.text.view()) + '\n', {});
+      bytes += ReadDate(line, shape, tables, cp932, text, shapes ? &known : nullptr);
     }
   }
   benchmark::DoNotOptimize(bytes);
@@ -589,12 +596,8 @@ void BM_DateShapes(benchmark::State& state, bool grouped, bool find) {
   std::string text;
   for (const std::string& line : lines) {
     TDateShape shape;
-    if (!TDateShapes::Cut(line, shape) || known.Find(shape) != nullptr) continue;
-    cp932.Encode(line, text);
-    TReading reading;
-    const TRowOutcome outcome = tables.RowFor(text, &reading);
-    if (outcome.status == lsFound)
-      known.Remember(shape, reading, std::string(outcome.text.view()) + '\n', {});
+    if (TDateShapes::Cut(line, shape) && known.Find(shape) == nullptr)
+      ReadDate(line, shape, tables, cp932, text, &known);
   }
   std::size_t found = 0;
   for (auto _ : state) {

@@ -12,7 +12,7 @@
 #     a program that only read()s it;
 #  4. one million date lines (both counts, several forms), with and without
 #     --dates, against the one million plain year lines of the same years;
-#     a column of a million dates of 30,000 distinct ones;
+#     a column of a million dates drawn from 30,000 of those lines;
 #     the same for one million dates before 1873;
 #  5. the mixed lines under GNU parallel --pipe --keep-order, -j1 and -j2;
 #  6. peak RSS of ten million mixed lines and of ten million distinct lines.
@@ -198,7 +198,7 @@ PY
     if (NR >= 6) printf "    the build before: date lines / year lines %.2f x, --dates lines / year lines %.2f x\n", m[5] / m[4], m[5] / m[6]
   }'
   echo
-  echo '### A column of one million dates drawn from 30,000 distinct ones (birth dates), with and without --dates'
+  echo '### A column of one million dates drawn from 30,000 date lines (birth dates), with and without --dates'
   echo
   cat "$dir/column.md"
   echo

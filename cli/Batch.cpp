@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <initializer_list>
+#include <memory>
 
 #include "Convert.h"
 #include "HugeBlock.h"
@@ -46,14 +46,10 @@ TBatch::TStop TBatch::Convert(std::string_view input) {
       }
       if (answer->months != nullptr) {
         const std::string_view month = TAnswer::Cell(answer->months, shape.month);
+        const std::string_view day = shape.day != 0 ? TAnswer::Cell(answer->days, shape.day) : "";
         out_.WritePadded(answer->beforeMonth);
         out_.WritePadded(month);
-        if (shape.day == 0) {
-          if (!memo_.resting()) RememberWhole(input, {answer->beforeMonth, month});
-          return spNone;
-        }
-        const std::string_view day = TAnswer::Cell(answer->days, shape.day);
-        out_.WritePadded(day);
+        if (shape.day != 0) out_.WritePadded(day);
         if (!memo_.resting()) RememberWhole(input, {answer->beforeMonth, month, day});
         return spNone;
       }

@@ -215,9 +215,9 @@ void TCp932::Encode(std::string_view utf8, std::string& cp932) {
     cp932.assign(utf8);
     return;
   }
-  if (way_ == cvTable && asciiSame_ && EncodeHeldByTable(utf8, cp932)) return;
   // The table folds as it encodes; every other way folds first.
   const bool byTable = way_ == cvTable && asciiSame_;
+  if (byTable && EncodeHeldByTable(utf8, cp932)) return;
   if (!byTable) utf8 = Fold(utf8, folded_);
   const auto encode = [this, byTable](std::string_view text, std::string& out) {
     if (byTable) return EncodeByTable(text, out);

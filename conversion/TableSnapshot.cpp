@@ -218,10 +218,7 @@ void TTableSnapshot::Build(const std::chrono::steady_clock::time_point* deadline
       const std::string_view two = before[1];
       before[1] = before[0];
       before[0] = token;
-      if (two.size() != token.size()) return false;
-      for (std::size_t i = 0; i < token.size(); ++i)
-        if (two[i] != token[i]) return false;
-      return true;
+      return two == token;
     };
     while (!over && !paused && (!rest_.empty() || walk_->NextPiece(rest_))) {
       const std::string_view piece = rest_;

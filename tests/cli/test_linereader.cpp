@@ -373,8 +373,9 @@ TEST(DateShapes, RememberWithinTheirBounds) {
 }
 
 // A whole answer is given again for every month and day of its span (in
-// digits as those read), its texts after the numbers as read; one whose texts after the month or the
-// day are too long for their cells is not given whole.
+// digits as those read), its texts after the numbers as read; one whose
+// texts after the month or the day are too long for their cells is not
+// given whole.
 TEST(DateShapes, WholeAnswersForEveryMonthAndDay) {
   TReading reading;
   reading.year.Assign("H22");
